@@ -55,8 +55,12 @@ start() {
   local script="$work/$name.sh"
   {
     echo "cd '$work'"
-    printf 'timeout --foreground %d' "$life"
-    printf ' %q' "$@"
+    # A watchdog ends the pane's processes after their life, in case the server outlives
+    # this script. Not timeout(1): it would send the program each Ctrl-C a second time,
+    # which can come after the program has given the signal back and kill it outright.
+    # The watchdog ignores Ctrl-C, so that it neither dies of it nor fires early.
+    echo "( trap '' INT; sleep $life; kill -KILL 0 ) &"
+    printf '%q ' "$@"
     echo
     echo 'echo "[exit $?]"'
     echo 'if stty -a | tr " ;" "\n\n" | grep -qx -- "-icanon\|-echo"; then echo "[tty raw]"; else echo "[tty restored]"; fi'
