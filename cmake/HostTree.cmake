@@ -16,5 +16,11 @@ function(veskar_add_module target subdir)
   if(WIN32)
     # The host's operations are imported from its DLL, through its import library.
     target_link_libraries(${target} PRIVATE veskar_host)
+  else()
+    # Hidden visibility still exports the type information of the host's classes, which
+    # the compiler emits into every module; the version script keeps the list exact.
+    set(exports ${PROJECT_SOURCE_DIR}/cmake/module_exports.map)
+    target_link_options(${target} PRIVATE "LINKER:--version-script=${exports}")
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${exports})
   endif()
 endfunction()

@@ -1,10 +1,14 @@
 // Loading vessel modules through the host's real loader, by class name, and its errors.
 
+#include <set>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "host/oapi.h"
 #include "sim/errors.h"
 #include "sim/host.h"
+#include "tests/support/elf_symbols.h"
 #include "tests/support/test_tree.h"
 
 using testing_support::ScratchTree;
@@ -54,6 +58,24 @@ TEST(ModuleLoading, OnlyTheEntryPointsAndPayloadMembersAreExported)
     EXPECT_NE(m.symbol("_ZN6Veskar17getPayloadVVAngleEv"), nullptr);
     EXPECT_EQ(m.symbol("_ZN14TetherAssembly5buildEv"), nullptr);
     EXPECT_EQ(m.symbol("_ZN6Veskar16clbkSetClassCapsEP8HostFile"), nullptr);
+}
+
+TEST(ModuleLoading, EachModuleExportsItsEntryPointsAndNothingElse)
+{
+    const struct {
+        const char* file;
+        std::set<std::string> exports;
+    } cases[] = {
+        {"Modules/Veskar.so",
+         {"ovcInit", "ovcExit", "_ZN6Veskar10hasPayloadEv", "_ZN6Veskar14releasePayloadEv",
+          "_ZN6Veskar17getPayloadVVAngleEv"}},
+        {"Modules/QRM_Shade.so", {"ovcInit", "ovcExit"}},
+        // Here the plug-in's compiled dialog travels as two symbols of its own.
+        {"Modules/Plugin/VeskarPayloadRelease.so",
+         {"InitModule", "ExitModule", "opcPreStep", "hostModuleResources", "hostModuleResourcesSize"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(testing_support::exportedSymbols(testing_support::buildTree() / c.file), c.exports) << c.file;
 }
 
 TEST(ModuleLoading, BadClassesAreReportedWithTheirFile)
