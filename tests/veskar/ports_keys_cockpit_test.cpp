@@ -64,9 +64,11 @@ TEST_F(VeskarTest, LightKeyTogglesOnlyOnAPressWithoutReplay)
         if (s.key == OAPI_KEY_L && s.down && !s.playback) {
             EXPECT_TRUE(allBeaconsActive(*record, s.flagAfter != 0));
         }
-        // The key handler itself makes no host call but the replay query.
-        for (const auto& op : host.journal().ops())
-            EXPECT_EQ(op, "Playback");
+        // The key handler itself makes no host call but the replay query, and only for a
+        // key going down.
+        const std::vector<std::string> expected =
+            s.down ? std::vector<std::string>{"Playback"} : std::vector<std::string>{};
+        EXPECT_EQ(host.journal().ops(), expected) << "key " << s.key << (s.down ? " down" : " up");
     }
 }
 

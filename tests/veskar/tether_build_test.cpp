@@ -108,5 +108,9 @@ TEST(VeskarLife, CreateAndDestroyThroughTheHost)
     host.destroyVessel(v);
     EXPECT_EQ(oapiGetVesselCount(), 1u);
     EXPECT_EQ(oapiGetVesselByIndex(1), nullptr);
-    ovcExit(nullptr);  // does nothing
+    host.journal().enable();
+    ovcExit(nullptr);  // does nothing: no host call, the remaining vessel untouched
+    EXPECT_TRUE(host.journal().ops().empty());
+    EXPECT_EQ(oapiGetVesselCount(), 1u);
+    EXPECT_STREQ(oapiGetVesselInterface(oapiGetVesselByIndex(0))->GetName(), "T2");
 }
