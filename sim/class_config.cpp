@@ -4,6 +4,7 @@
 #include <istream>
 
 #include "sim/errors.h"
+#include "sim/input_file.h"
 #include "sim/safe_name.h"
 #include "sim/text_parse.h"
 
@@ -70,9 +71,7 @@ std::optional<std::string> ClassConfig::module() const
 
 ClassConfig readClassConfig(const std::filesystem::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw InputError(file, "cannot read the class configuration");
+    std::ifstream in = openInputFile(file, "class configuration");
     return readClassConfig(in, file);
 }
 
@@ -124,7 +123,8 @@ std::filesystem::path findClassConfig(const std::filesystem::path& root, const s
         throw InputError(root / "Config" / "Vessels", "'" + className + "' is not a valid vessel class name");
     const std::filesystem::path name = relative->string() + ".cfg";
     for (const auto& candidate : {root / "Config" / "Vessels" / name, root / "Config" / name}) {
-        if (std::filesystem::is_regular_file(candidate))
+        // Anything there is taken, so that a folder in its place is reported as such.
+        if (std::filesystem::exists(candidate))
             return candidate;
     }
     throw InputError(root / "Config" / "Vessels" / name, "no configuration for vessel class '" + className + "'");

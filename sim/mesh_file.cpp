@@ -13,6 +13,7 @@
 #include <string>
 
 #include "sim/errors.h"
+#include "sim/input_file.h"
 #include "sim/text_parse.h"
 
 namespace sim {
@@ -335,9 +336,7 @@ HostMesh readMesh(std::istream& in, const std::filesystem::path& file)
 
 HostMesh readMeshFile(const std::filesystem::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw InputError(file, "cannot open the mesh file");
+    std::ifstream in = openInputFile(file, "mesh file");
     return readMesh(in, file);
 }
 

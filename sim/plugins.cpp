@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "sim/errors.h"
+#include "sim/input_file.h"
 #include "sim/safe_name.h"
 #include "sim/text_parse.h"
 
@@ -18,9 +19,7 @@ constexpr const char* kPluginFolder = "Modules/Plugin";
 
 std::vector<PluginListEntry> readPluginList(const std::filesystem::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw InputError(file, "cannot read the plug-in list");
+    std::ifstream in = openInputFile(file, "plug-in list");
     std::vector<PluginListEntry> entries;
     std::string raw;
     for (int line = 1; std::getline(in, raw); ++line) {

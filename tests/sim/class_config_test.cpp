@@ -77,6 +77,28 @@ TEST(ClassConfig, MalformedNumbersAreReportedWhenRead)
     EXPECT_THROW(cfg.vector("Inertia"), sim::InputError);
 }
 
+TEST(ClassConfig, FilesThatCannotBeReadSayWhy)
+{
+    ScratchTree tree;
+    std::filesystem::create_directories(tree.path() / "Config/Vessels/Folder.cfg");
+    const struct {
+        std::filesystem::path file;
+        const char* problem;
+    } cases[] = {
+        {tree.path() / "none.cfg", "cannot read the class configuration: No such file or directory"},
+        {sim::findClassConfig(tree.path(), "Folder"), "cannot read the class configuration: it is a folder, not a file"},
+    };
+    for (const auto& c : cases) {
+        try {
+            sim::readClassConfig(c.file);
+            ADD_FAILURE() << c.file << " was read";
+        } catch (const sim::InputError& e) {
+            EXPECT_EQ(e.file(), c.file);
+            EXPECT_EQ(e.problem(), c.problem);
+        }
+    }
+}
+
 TEST(ClassConfig, MissingFilesAndUnsafeNames)
 {
     ScratchTree tree;

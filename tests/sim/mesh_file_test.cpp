@@ -179,7 +179,7 @@ TEST(MeshFile, EmptyOrMissingFileIsReportedWithItsName)
         ADD_FAILURE() << "a missing file was read";
     } catch (const sim::InputError& e) {
         EXPECT_EQ(e.file(), missing);
-        EXPECT_EQ(e.problem(), "cannot open the mesh file");
+        EXPECT_EQ(e.problem(), "cannot read the mesh file: No such file or directory");
     }
 }
 

@@ -188,7 +188,7 @@ TEST_F(VisualsTest, UnreadableMeshesAreWarningsAndLeaveHoles)
     const auto& w = host.warnings();
     ASSERT_EQ(w.size(), 3u);
     EXPECT_NE(w[0].find("bad.msh:5: a vertex line holds 3, 5, 6 or 8 numbers"), std::string::npos) << w[0];
-    EXPECT_NE(w[1].find("missing.msh: cannot open the mesh file"), std::string::npos) << w[1];
+    EXPECT_NE(w[1].find("missing.msh: cannot read the mesh file: No such file or directory"), std::string::npos) << w[1];
     EXPECT_NE(w[2].find("mesh name '../escape' does not name a file below this folder"), std::string::npos) << w[2];
 
     ASSERT_TRUE(host.visuals().create(v));

@@ -196,7 +196,7 @@ TEST(MaterialsShortMeshes, MissingRowsAreSkippedAndNothingBreaks)
     sim::VesselRecord& r = host.createVessel("Tether", "Veskar", {&ovcInit, &ovcExit});
     auto* tether = static_cast<Veskar*>(r.iface);
     ASSERT_EQ(host.warnings().size(), 2u) << "one per unreadable file";
-    EXPECT_NE(host.warnings()[0].find("qrm-CableA.msh: cannot open the mesh file"), std::string::npos);
+    EXPECT_NE(host.warnings()[0].find("qrm-CableA.msh: cannot read the mesh file: No such file or directory"), std::string::npos);
     EXPECT_NE(host.warnings()[1].find("qrm-Veskar-massesA.msh:2: the GROUPS count"), std::string::npos);
 
     for (int round = 0; round < 2; ++round) {
