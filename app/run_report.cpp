@@ -91,6 +91,7 @@ json runReport(sim::ScenarioRun& run, const RunRecord& record, double step)
     }
     report["vessels"] = vessels;
     report["debugString"] = sim::utf8FromWindows1252(host.debugString());
+    report["warnings"] = host.warnings();  // input that did not stop the run, e.g. a bad mesh file
     return report;
 }
 
@@ -145,7 +146,13 @@ std::string renderRunReport(const json& report)
 {
     std::ostringstream out;
     out << "Scenario " << report["scenario"].get<std::string>() << fmt(", step %g s", report["step"].get<double>())
-        << fmt(", ran to t = %.1f s\n\nTimeline\n", report["endTime"].get<double>());
+        << fmt(", ran to t = %.1f s\n", report["endTime"].get<double>());
+    if (!report["warnings"].empty()) {
+        out << "\nWarnings\n";
+        for (const json& w : report["warnings"])
+            out << "  " << w.get<std::string>() << "\n";
+    }
+    out << "\nTimeline\n";
     for (const json& e : report["events"])
         out << fmt("  %10.2f s  ", e["time"].get<double>()) << describeEvent(e) << "\n";
     if (report.contains("release")) {

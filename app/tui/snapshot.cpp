@@ -114,10 +114,17 @@ void snapshotHost(sim::Host& host, ViewModel& view)
         if (const sim::DialogWindow* d = host.dialogs().dialog(open.back()))
             view.dialog = dialogState(*d);
 
+    // Input that did not stop the load (a bad mesh file, say) comes first, as of t = 0.
     view.events.clear();
+    const auto& warnings = host.warnings();
     const auto& all = host.events().all();
-    for (std::size_t i = all.size() > kEventsKept ? all.size() - kEventsKept : 0; i < all.size(); ++i)
-        view.events.push_back({all[i].time, describeEvent(host, all[i])});
+    const std::size_t total = warnings.size() + all.size();
+    for (std::size_t i = total > kEventsKept ? total - kEventsKept : 0; i < total; ++i) {
+        if (i < warnings.size())
+            view.events.push_back({0.0, "warning: " + warnings[i]});
+        else
+            view.events.push_back({all[i - warnings.size()].time, describeEvent(host, all[i - warnings.size()])});
+    }
     view.debugLine = fromWindows(host.debugString());
 }
 

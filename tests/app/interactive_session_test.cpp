@@ -345,3 +345,16 @@ TEST(InteractiveSession, WithoutATetherTheCommandSaysSoOnTheDebugLineAtOnce)
     EXPECT_TRUE(hasEvent(v, "debug line: \"Veskar-class vessel not found!\""));
     EXPECT_EQ(v.simTime, 0.0);
 }
+
+TEST(InteractiveSession, WarningsOfTheLoadLeadTheEvents)
+{
+    Live live;
+    live.run.host().warn("Meshes/qrm-catcher.msh:2: the GROUPS count 'many' is not a number");
+    live.session.press({K::F4});
+    live.session.press({K::Enter});  // opens the dialog: an event after the warning
+    const ViewModel v = live.session.view();
+    ASSERT_GE(v.events.size(), 2u);
+    EXPECT_EQ(v.events.front().text, "warning: Meshes/qrm-catcher.msh:2: the GROUPS count 'many' is not a number");
+    EXPECT_EQ(v.events.front().time, 0.0);
+    EXPECT_NE(v.events.back().text, v.events.front().text);
+}

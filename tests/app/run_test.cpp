@@ -226,3 +226,29 @@ TEST(Program, WritesTracksAndSaysWhenThePlotCannotBeDrawn)
     EXPECT_NE(noPlot.exitCode, 0);
     EXPECT_NE(noPlot.output.find("--plot needs gnuplot"), std::string::npos) << noPlot.output;
 }
+
+TEST(Program, ReportsInputThatDidNotStopTheRun)
+{
+    // The default scenario in a copy of the build tree whose catcher mesh is malformed:
+    // the run goes on without that mesh, and the report says so.
+    testing_support::ScratchTree tree;
+    for (const char* file : {"Modules/Veskar.so", "Modules/Plugin/VeskarPayloadRelease.so", "Config/Plugins.cfg",
+                             "Config/Vessels/Veskar.cfg", "Config/Vessels/Payload.cfg", "Meshes/qrm-CableA.msh",
+                             "Meshes/qrm-Veskar-massesA.msh", "Scenarios/Veskar/payload-release.scn"})
+        tree.copyFromBuild(file);
+    tree.write("Meshes/qrm-catcher.msh", "MSHX1\nGROUPS many\n");
+    const std::string warning = (tree.path() / "Meshes/qrm-catcher.msh").string() + ":2: ";
+
+    const ProgramResult text = runProgram("--root " + tree.path().string() + " run Veskar/payload-release.scn --until 20", false);
+    ASSERT_EQ(text.exitCode, 0) << text.output;
+    EXPECT_NE(text.output.find("\nWarnings\n  " + warning), std::string::npos) << text.output;
+
+    const ProgramResult json = runProgram("--root " + tree.path().string() + " run Veskar/payload-release.scn --json --until 20", false);
+    ASSERT_EQ(json.exitCode, 0) << json.output;
+    const auto warnings = nlohmann::json::parse(json.output)["warnings"];
+    ASSERT_EQ(warnings.size(), 1u) << warnings;
+    EXPECT_EQ(warnings[0].get<std::string>().rfind(warning, 0), 0u) << warnings;
+
+    // Where every file reads, there is nothing to report.
+    EXPECT_TRUE(nlohmann::json::parse(runProgram("run Veskar/payload-release.scn --json --until 20", false).output)["warnings"].empty());
+}
