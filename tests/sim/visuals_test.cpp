@@ -168,7 +168,7 @@ TEST_F(VisualsTest, RangeFollowsSizeAndVisibilityLimit)
         double size, limit, range;
     };
     const Case cases[] = {
-        {60111.12, 0.05, 1202222.4},  // the tether
+        {60112.12, 0.05, 1202242.4},  // the tether
         {2.0, 0.0, 2000.0},           // no limit set: the host's 1e-3
         {-1.0, 0.01, 0.0},
     };

@@ -56,10 +56,11 @@ protected:
                            [&](const BEACONLIGHTSPEC* b) { return b->active == active; });
     }
     // Puts the camera `distance` metres from light `n`, along `dir` in the global frame.
+    // The light's global position is worked out here from the vessel's state, not asked of
+    // the host, so that a mapping the module and the test shared could not hide a fault.
     void cameraFrom(std::size_t n, double distance, const VECTOR3& dir)
     {
-        VECTOR3 g{};
-        vessel->Local2Global(*light(n).pos, g);
+        const VECTOR3 g = record->state.R * *light(n).pos + record->state.pos;
         host.cameraPos = g + unit(dir) * distance;
     }
 };
