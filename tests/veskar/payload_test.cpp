@@ -62,6 +62,16 @@ TEST_F(PayloadAngleTest, SignedAngleFromTheUpwardNormal)
         EXPECT_NEAR(angleWithPortAt(c.port), c.angle, 1e-9) << c.port.x << ", " << c.port.y;
 }
 
+TEST_F(PayloadAngleTest, TheSignTurnsAtHalfOfPiAsWritten)
+{
+    // A port a hair ahead of the plane normal to the velocity: the angle to the velocity
+    // is acos(1e-15) = 1.5707963267948956, just above 3.14159265358979 / 2 =
+    // 1.570796326794895 but below the full pi / 2 = 1.5707963267948966. With the constant
+    // as written the port counts as behind (+pi/2); with the full value, ahead (-pi/2).
+    // The port is square to the upward normal, so the size is acos(0).
+    EXPECT_DOUBLE_EQ(angleWithPortAt({0, 1e-15, 1}), std::acos(0.0));
+}
+
 TEST_F(PayloadAngleTest, PassingStraightBelowJumpsBetweenPlusAndMinusPi)
 {
     const double behind = angleWithPortAt({-10, -1e-9, 0});
