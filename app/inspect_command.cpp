@@ -9,7 +9,11 @@ int runInspect(const std::filesystem::path& root, const InspectOptions& options,
     host.plugins().start();  // so that their commands are listed
     sim::VesselRecord& vessel = host.createVessel(options.className, options.className);
     host.finishCreation();
+    // The camera as the vessel's generic cockpit sets it, the view a user gets first;
+    // a vessel without one leaves the host's defaults.
+    const bool genericCockpit = host.loadGenericCockpit(vessel);
     nlohmann::ordered_json report = describeVessel(vessel);
+    report["genericCockpit"] = genericCockpit;
     report["warnings"] = host.warnings();  // input that did not stop the load, e.g. a bad mesh file
     report["plugins"] = describePlugins(host);
     report["customCommands"] = describeCommands(host);

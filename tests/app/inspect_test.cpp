@@ -62,7 +62,14 @@ TEST(Inspect, JsonShowsWhatTheTablesGive)
     // count, 3.5 m off the axis: 12.25 * (20001.05 + 20001.05 + 20036.37) / M.
     EXPECT_NEAR(j["pmi"][2].get<double>(), 12.25 * 60038.47 / 296446.47, 1e-12);
     EXPECT_EQ(j["pmi"][0], j["pmi"][1]);  // the tether is symmetric about its axis
-    EXPECT_TRUE(j.contains("camera"));
+
+    // The generic cockpit's camera: at the centre of gravity, down the tether, turning
+    // pi either way and pi/2 up and down (pi as 3.14159265358979).
+    EXPECT_EQ(j["genericCockpit"], true);
+    EXPECT_EQ(j["camera"]["offset"], nlohmann::json::array({0.0, 0.0, 0.0}));
+    EXPECT_EQ(j["camera"]["direction"], nlohmann::json::array({0.0, 0.0, -1.0}));
+    EXPECT_EQ(j["camera"]["rotationRange"]["left"], 3.14159265358979);
+    EXPECT_EQ(j["camera"]["rotationRange"]["down"], 3.14159265358979 / 2);
 }
 
 TEST(Inspect, TextAndJsonFromTheProgram)

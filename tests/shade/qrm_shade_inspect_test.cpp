@@ -24,6 +24,7 @@ TEST(ShadeInspect, JsonShowsTheThrusterWithEveryValueAndTheMainGroup)
     EXPECT_EQ(j["mass"], kEmptyMass + kTank);
     EXPECT_EQ(j["size"], kSize);
     EXPECT_EQ(j["pmi"], json::array({1.0, 1.0, 1.0}));
+    EXPECT_EQ(j["genericCockpit"], false);  // it keeps the host's: no cockpit of its own
     EXPECT_EQ(j["camera"]["offset"], json::array({0.0, 0.0, 0.0}));
     EXPECT_EQ(j["propellants"], json::parse(R"([{"index": 0, "maxMass": 500.0, "mass": 500.0,
                                                  "efficiency": 1.0, "default": true}])"));
