@@ -19,6 +19,7 @@
 #include "sim/module_loader.h"
 #include "sim/plugins.h"
 #include "sim/propagator.h"
+#include "sim/sim_clock.h"
 #include "sim/vessel_record.h"
 #include "sim/visuals.h"
 
@@ -74,9 +75,9 @@ public:
     // Separates a port from its mate with the separation speed, and keeps the pair from
     // re-joining for the suppression time. False if the port was free.
     bool undock(HostDock& port);
-    double simTime() const { return simTime_; }
+    double simTime() const { return clock_.now(); }
     double lastStep() const { return lastStep_; }
-    double mjd() const { return options_.startMjd + simTime_ / 86400.0; }
+    double mjd() const { return options_.startMjd + simTime() / 86400.0; }
 
     // User input: a buffered key for `vessel`'s module; the generic cockpit view.
     int pressKey(VesselRecord& vessel, DWORD key, bool down = true);
@@ -143,7 +144,7 @@ private:
     HostOptions options_;
     ModuleLoader loader_;
     std::vector<std::unique_ptr<VesselRecord>> vessels_;
-    double simTime_ = 0.0;
+    SimClock clock_;
     double lastStep_ = 0.0;
     std::array<char, kDebugLineSize> debugLine_{};
     Journal journal_;
