@@ -14,6 +14,7 @@
 #include "sim/docking.h"
 #include "sim/events.h"
 #include "sim/custom_commands.h"
+#include "sim/dialog_origins.h"
 #include "sim/dialogs.h"
 #include "sim/journal.h"
 #include "sim/module_loader.h"
@@ -124,6 +125,8 @@ public:
     Plugins& plugins() { return plugins_; }
     CustomCommands& customCommands() { return commands_; }
     Dialogs& dialogs() { return dialogs_; }
+    // Which command opened each open dialog, for saving (see dialog_origins.h).
+    DialogOrigins& dialogOrigins() { return dialogOrigins_; }
     // While set, the host refuses every undocking a module asks for: VESSEL::Undock
     // answers false and the ports stay joined. The way a test makes the host say no.
     bool undockingRefused = false;
@@ -157,8 +160,9 @@ private:
     VesselRecord* vcVessel_ = nullptr;
     int vcStation_ = -1;
     Plugins plugins_{root_};
-    CustomCommands commands_;
     Dialogs dialogs_;
+    DialogOrigins dialogOrigins_{dialogs_};
+    CustomCommands commands_{&dialogOrigins_};
     Visuals visuals_{*this};
     std::vector<std::string> warnings_;
 };
