@@ -74,22 +74,50 @@ TEST(DefaultRun, ReleasesInTheStepBeforeTheAngleFallsThroughZero)
 
 TEST(DefaultRun, SavedAndReloadedRunMatchesTheStraightRun)
 {
+    // The default scenario opens the release dialog at 5 s, arms it at 10 s and releases
+    // at 62.7 s. Saved with the dialog open (7 s), armed (30 s) or after the release
+    // (100 s), the run goes on from the saved file as it went on straight: the saved
+    // scenario reopens the dialog and arms it again where it was armed.
     sim::ScenarioRun straight(buildTree(), defaultScenario());
     straight.run({0.1, 200.0});
+    const sim::HostEvent* straightRelease = findEvent(straight.host(), "undock");
+    ASSERT_NE(straightRelease, nullptr);
 
-    sim::ScenarioRun first(buildTree(), defaultScenario());
-    first.run({0.1, 100.0});
-    const std::string saved = sim::formatScenario(first.saved());
-    sim::ScenarioRun second(buildTree(), sim::parseScenario(saved, "saved.scn"));
-    second.run({0.1, -1.0});  // the saved "end" is relative: 100 s more
-    ASSERT_NEAR(second.host().simTime(), 100.0, 1e-9);
+    for (const double saveTime : {7.0, 30.0, 100.0}) {
+        SCOPED_TRACE("saved at " + std::to_string(saveTime) + " s");
+        sim::ScenarioRun first(buildTree(), defaultScenario());
+        first.run({0.1, saveTime});
+        const std::string saved = sim::formatScenario(first.saved());
+        sim::ScenarioRun second(buildTree(), sim::parseScenario(saved, "saved.scn"));
+        second.run({0.1, -1.0});  // the saved "end" is relative: to 200 s in all
+        ASSERT_NEAR(second.host().simTime(), 200.0 - saveTime, 1e-9);
 
-    for (const char* name : {"Veskar1", "Canister"}) {
-        const sim::VesselRecord& a = *straight.host().findVessel(name);
-        const sim::VesselRecord& b = *second.host().findVessel(name);
-        EXPECT_VEC_NEAR(b.state.pos, a.state.pos, 1e-3) << name;
-        EXPECT_VEC_NEAR(b.state.vel, a.state.vel, 1e-6) << name;
-        EXPECT_DOUBLE_EQ(b.mass(), a.mass());
+        // The release in the same step, with the same throw. The saved state reads back
+        // as written (shortest round-trip numbers), except where the save goes through
+        // degrees and attitude angles, which round at 1e-16 relative: 1.6e-10 m/s apart at
+        // the release when saved at 30 s, with this compiler. 1e-8 m/s leaves room for
+        // that rounding and none for a step's difference (gravity alone, 8.5 m/s² there,
+        // changes the velocity by 0.85 m/s in a step).
+        const sim::HostEvent* release = saveTime < straightRelease->time ? findEvent(second.host(), "undock")
+                                                                          : findEvent(first.host(), "undock");
+        ASSERT_NE(release, nullptr);
+        const double offset = saveTime < straightRelease->time ? saveTime : 0.0;
+        EXPECT_NEAR(release->time + offset, straightRelease->time, 1e-9);
+        EXPECT_VEC_NEAR(release->mateVel, straightRelease->mateVel, 1e-8);
+        EXPECT_VEC_NEAR(release->matePos, straightRelease->matePos, 1e-6);
+
+        // Positions to a millimetre and velocities to a micrometre per second at 200 s.
+        for (const char* name : {"Veskar1", "Canister"}) {
+            const sim::VesselRecord& a = *straight.host().findVessel(name);
+            const sim::VesselRecord& b = *second.host().findVessel(name);
+            EXPECT_VEC_NEAR(b.state.pos, a.state.pos, 1e-3) << name;
+            EXPECT_VEC_NEAR(b.state.vel, a.state.vel, 1e-6) << name;
+            EXPECT_DOUBLE_EQ(b.mass(), a.mass());
+        }
+        const sim::VesselRecord& a = *straight.host().findVessel("Canister");
+        const sim::VesselRecord& b = *second.host().findVessel("Canister");
+        EXPECT_NEAR(sim::orbitOf(b.state.pos, b.state.vel).apoapsis, sim::orbitOf(a.state.pos, a.state.vel).apoapsis,
+                    1e-3);
     }
 }
 
