@@ -168,6 +168,7 @@ void Reader::readFocus(Scenario& s)
         if (key != "Ship" || rest.empty())
             fail("expected 'Ship <name>' in BEGIN_FOCUS");
         s.focus = std::string(rest);
+        s.focusLine = lineNo_;
     }
     throw InputError(file_, start, "BEGIN_FOCUS without END_FOCUS");
 }
@@ -342,7 +343,7 @@ void checkDocking(const Scenario& s)
         }
     }
     if (!s.focus.empty() && !s.findVessel(s.focus))
-        throw InputError(s.file, "the focus ship '" + s.focus + "' is not in the scenario");
+        throw InputError(s.file, s.focusLine, "the focus ship '" + s.focus + "' is not in the scenario");
 }
 
 }  // namespace
