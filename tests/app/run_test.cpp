@@ -235,6 +235,39 @@ TEST(Program, DefaultRunAsJsonAndErrors)
     EXPECT_NE(runProgram("run Veskar/payload-release.scn --step -1").exitCode, 0);
 }
 
+TEST(Program, ABadScenarioPrintsNoReportAndWritesNoFile)
+{
+    testing_support::ScratchTree tree;
+    const std::string good = sim::formatScenario(defaultScenario());
+    const auto withChange = [&](const std::string& from, const std::string& to) {
+        std::string t = good;
+        t.replace(t.find(from), from.size(), to);
+        return tree.write("bad.scn", t);
+    };
+    const struct {
+        std::string from, to, problem;
+    } cases[] = {
+        {"RVEL ", "RVEL 1 2 ", "RVEL needs three numbers"},
+        {"Canister:Payload", "Canister:NoSuchClass", "no configuration for vessel class 'NoSuchClass'"},
+        {"command \"Veskar Payload Release\"", "command \"Nothing Like It\"", "no custom command 'Nothing Like It'"},
+    };
+    const auto save = tree.path() / "saved.scn", csv = tree.path() / "tracks.csv", err = tree.path() / "err.txt";
+    for (const auto& c : cases) {
+        const auto file = withChange(c.from, c.to);
+        const ProgramResult run = runProgram("run " + file.string() + " --save " + save.string() + " --csv " +
+                                                 csv.string() + " 2>" + err.string(),
+                                             false);
+        EXPECT_NE(run.exitCode, 0) << c.to;
+        EXPECT_EQ(run.output, "") << c.to;  // stdout: no report, not even a part of one
+        EXPECT_FALSE(std::filesystem::exists(save)) << c.to;
+        EXPECT_FALSE(std::filesystem::exists(csv)) << c.to;
+        std::ifstream in(err);
+        const std::string message((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(message.find(file.string() + ":"), std::string::npos) << message;
+        EXPECT_NE(message.find(c.problem), std::string::npos) << message;
+    }
+}
+
 TEST(Program, WritesTracksAndSaysWhenThePlotCannotBeDrawn)
 {
     testing_support::ScratchTree tree;
