@@ -281,9 +281,19 @@ TEST(Program, WritesTracksAndSaysWhenThePlotCannotBeDrawn)
     EXPECT_EQ(header, "vessel,time,x,y,z,vx,vy,vz,mass,altitude");
     EXPECT_EQ(first.rfind("Shade1,0,6771000,", 0), 0u) << first;
 
-    // Without gnuplot on the path: a clear error and a non-zero exit, not a crash.
+    // Without gnuplot on the path: a clear error and a non-zero exit before the run, with
+    // no report and none of the other files written.
+    const auto save = tree.path() / "saved.scn", csv2 = tree.path() / "tracks2.csv", err = tree.path() / "err.txt";
     const ProgramResult noPlot =
-        runProgramWithEnv("PATH=/nonexistent", "run QRM/shade-burn.scn --plot " + (tree.path() / "p.png").string());
+        runProgramWithEnv("PATH=/nonexistent", "run QRM/shade-burn.scn --plot " + (tree.path() / "p.png").string() +
+                                                   " --save " + save.string() + " --csv " + csv2.string() + " 2>" +
+                                                   err.string(),
+                          false);
     EXPECT_NE(noPlot.exitCode, 0);
-    EXPECT_NE(noPlot.output.find("--plot needs gnuplot"), std::string::npos) << noPlot.output;
+    EXPECT_EQ(noPlot.output, "");
+    for (const auto& f : {save, csv2, tree.path() / "p.png"})
+        EXPECT_FALSE(std::filesystem::exists(f)) << f;
+    std::ifstream errIn(err);
+    const std::string message((std::istreambuf_iterator<char>(errIn)), std::istreambuf_iterator<char>());
+    EXPECT_NE(message.find("--plot needs gnuplot"), std::string::npos) << message;
 }
