@@ -121,6 +121,23 @@ TEST(DefaultRun, SavedAndReloadedRunMatchesTheStraightRun)
     }
 }
 
+TEST(ShadeBurn, ReachesTheOrbitOfAnImpulsivePrograde2432MetrePerSecondBurn)
+{
+    // The scenario turns the vessel so that its thruster points along the velocity at the
+    // burn (10 s). The 0.03 s burn is near enough impulsive: from the 400 km circular
+    // orbit, v = 7672.6 + 6000 ln(1500/1000) m/s at r = 6771 km, periapsis there and
+    // apoapsis r^2 v^2 / (2 mu - r v^2) (37899.6 km up). Thrust 0.65 degrees off prograde
+    // would put the apoapsis 7.8 km lower and the periapsis 0.1 km.
+    sim::ScenarioRun run(buildTree(), sim::readScenario(buildTree() / "Scenarios" / "QRM" / "shade-burn.scn"));
+    run.run({0.1, -1.0});
+    const sim::VesselRecord& shade = *run.host().findVessel("Shade1");
+    const double r = 6771000.0, v = std::sqrt(sim::earth::mu / r) + 6000.0 * std::log(1500.0 / 1000.0);
+    const double ra = r * r * v * v / (2 * sim::earth::mu - r * v * v);
+    const auto orbit = sim::orbitOf(shade.state.pos, shade.state.vel);
+    EXPECT_NEAR(orbit.periapsis, r, 1.0);
+    EXPECT_NEAR(orbit.apoapsis, ra, 1.0);
+}
+
 TEST(ActionKinds, EachDoesWhatItSays)
 {
     testing_support::ScratchTree tree;
