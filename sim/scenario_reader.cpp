@@ -357,6 +357,8 @@ Scenario parseScenario(const std::string& text, const std::filesystem::path& fil
 
 Scenario readScenario(const std::filesystem::path& file)
 {
+    if (std::filesystem::is_directory(file))
+        throw InputError(file, "is a folder, not a scenario file");
     std::ifstream in(file, std::ios::binary);
     if (!in)
         throw InputError(file, "cannot read the scenario");

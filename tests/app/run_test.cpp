@@ -285,6 +285,33 @@ TEST(Program, ABadScenarioPrintsNoReportAndWritesNoFile)
     }
 }
 
+TEST(Program, BadOptionsAndInputsSayPlainlyWhatIsWrong)
+{
+    testing_support::ScratchTree tree;
+    std::filesystem::create_directories(tree.path() / "folder.scn");
+    const struct {
+        std::string args, message;
+    } cases[] = {
+        {"run QRM/shade-burn.scn --step abc", "--step: 'abc' is not a number"},
+        {"run QRM/shade-burn.scn --step 1x", "--step: '1x' is not a number"},
+        {"run QRM/shade-burn.scn --step -1", "--step: must be above 0 s, not -1"},
+        {"run QRM/shade-burn.scn --step 0", "--step: must be above 0 s, not 0"},
+        {"run QRM/shade-burn.scn --until -5", "--until: must be 0 s or more, not -5"},
+        {"run QRM/shade-burn.scn --until nan", "--until: 'nan' is not a number"},
+        {"run QRM/shade-burn.scn --until 1e300", "would take 1e+301 steps; at most 1e+12"},
+        {"interactive --step 100", "--step: must be from 0.001 to 60 s, not 100"},
+        {"run " + (tree.path() / "folder.scn").string(), "folder.scn: is a folder, not a scenario file"},
+        {"run Veskar", "Scenarios/Veskar: is a folder, not a scenario file"},
+    };
+    for (const auto& c : cases) {
+        const ProgramResult r = runProgram(c.args);
+        EXPECT_NE(r.exitCode, 0) << c.args;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << ": " << r.output;
+        EXPECT_EQ(r.output.find("179769"), std::string::npos) << c.args << ": " << r.output;  // no DBL_MAX
+        EXPECT_EQ(r.output.find("Scenario "), std::string::npos) << c.args << ": " << r.output;  // no report
+    }
+}
+
 TEST(Program, WritesTracksAndSaysWhenThePlotCannotBeDrawn)
 {
     testing_support::ScratchTree tree;
