@@ -2,22 +2,38 @@
 
 #include <exception>
 #include <iostream>
+#include <limits>
 
 #include <CLI/CLI.hpp>
 
 #include "app/commands.h"
 #include "app/install_root.h"
+#include "app/number_option.h"
 #if VESKAR_INTERACTIVE
 #include "app/tui/interactive_command.h"
 #endif
 
 namespace {
 
+// A numeric option's check, with the program's own messages; `shown` is what the help
+// says of the value.
+CLI::Validator inRange(app::NumberRange range, const char* shown)
+{
+    return CLI::Validator([range](std::string& text) { return app::numberProblem(text, range); }, shown);
+}
+
+constexpr double kNoLimit = std::numeric_limits<double>::infinity();
+const app::NumberRange kStepRange{0.0, false, kNoLimit, "s"};            // above 0
+const app::NumberRange kTimeRange{0.0, true, kNoLimit, "s"};             // 0 or more
+#if VESKAR_INTERACTIVE
+const app::NumberRange kInteractiveStepRange{0.001, true, 60.0, "s"};    // a live view's steps
+#endif
+
 void addRunOptions(CLI::App& cmd, app::RunCommandOptions& run)
 {
-    cmd.add_option("--step", run.step, "time step [s]")->check(CLI::PositiveNumber);
+    cmd.add_option("--step", run.step, "time step [s]")->check(inRange(kStepRange, "POSITIVE"));
     cmd.add_option("--until", run.until, "end time [s] (default: the scenario's 'end' action, else 600)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(inRange(kTimeRange, "NONNEGATIVE"));
     cmd.add_option("--save", run.save, "write the final state as a scenario to FILE");
     cmd.add_option("--csv", run.csv, "write every vessel's track to FILE (CSV)");
     cmd.add_option("--plot", run.plot, "draw the payload angle and the orbits to FILE (PNG, needs gnuplot)");
@@ -54,7 +70,7 @@ int main(int argc, char** argv)
         cli.add_subcommand("interactive", "run a scenario live in the terminal, without its scripted actions");
     interactiveCmd->add_option("SCENARIO", interactive.scenario,
                                "scenario file, or a path below Scenarios/ (default: the bundled payload release)");
-    interactiveCmd->add_option("--step", interactive.step, "fixed time step [s]")->check(CLI::Range(0.001, 60.0));
+    interactiveCmd->add_option("--step", interactive.step, "fixed time step [s]")->check(inRange(kInteractiveStepRange, "0.001 to 60"));
     interactiveCmd->add_option("--save", interactive.save,
                                "the file offered for saving the state on quitting (default: <scenario>-saved.scn)");
     interactiveCmd->add_flag("--paused", interactive.paused, "start with the simulation paused");

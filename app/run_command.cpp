@@ -40,6 +40,8 @@ std::filesystem::path defaultScenario(const std::filesystem::path& root)
 
 int runScenario(const std::filesystem::path& root, const RunCommandOptions& options, std::ostream& out)
 {
+    if (!options.plot.empty())
+        requirePlotter();  // before anything is run or written
     const auto file = options.scenario.empty() ? defaultScenario(root) : resolveScenario(root, options.scenario);
     sim::ScenarioRun run(root, sim::readScenario(file));
     RunRecord record(kSampleInterval);

@@ -150,10 +150,15 @@ void writeOrbitPanel(const RunRecord& record, const std::filesystem::path& dir, 
 
 }  // namespace
 
-void writePlot(const RunRecord& record, const std::filesystem::path& file)
+void requirePlotter()
 {
     if (!haveGnuplot())
         throw std::runtime_error("--plot needs gnuplot, which is not installed (tools/setup installs it)");
+}
+
+void writePlot(const RunRecord& record, const std::filesystem::path& file)
+{
+    requirePlotter();
     const auto dir = std::filesystem::temp_directory_path() / ("veskar-plot-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     {

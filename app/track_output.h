@@ -10,6 +10,10 @@ namespace app {
 // One line per vessel and sample: vessel, time, position, velocity, mass, altitude.
 void writeTracksCsv(const RunRecord& record, const std::filesystem::path& file);
 
+// Throws std::runtime_error, saying so, when gnuplot is not on the path: a run asked for
+// a plot checks this before it starts.
+void requirePlotter();
+
 // The payload angle over time with the release marked, and the orbits before and after the
 // release in the orbit plane. Throws std::runtime_error when gnuplot is missing or fails.
 void writePlot(const RunRecord& record, const std::filesystem::path& file);

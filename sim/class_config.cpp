@@ -122,12 +122,14 @@ std::filesystem::path findClassConfig(const std::filesystem::path& root, const s
     if (!relative)
         throw InputError(root / "Config" / "Vessels", "'" + className + "' is not a valid vessel class name");
     const std::filesystem::path name = relative->string() + ".cfg";
-    for (const auto& candidate : {root / "Config" / "Vessels" / name, root / "Config" / name}) {
+    const std::filesystem::path inVessels = root / "Config" / "Vessels" / name, inConfig = root / "Config" / name;
+    for (const auto& candidate : {inVessels, inConfig}) {
         // Anything there is taken, so that a folder in its place is reported as such.
         if (std::filesystem::exists(candidate))
             return candidate;
     }
-    throw InputError(root / "Config" / "Vessels" / name, "no configuration for vessel class '" + className + "'");
+    throw InputError(inVessels, "no such file (nor " + inConfig.string() + "), so no configuration for vessel class '" +
+                                    className + "'");
 }
 
 }  // namespace sim

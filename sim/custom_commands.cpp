@@ -27,11 +27,26 @@ bool CustomCommands::pick(std::string_view label)
         std::find_if(commands_.begin(), commands_.end(), [&](const auto& c) { return c.label == label; });
     if (it == commands_.end())
         return false;
-    // Copied first: the callback may register or withdraw commands.
-    const CustomFunc func = it->func;
-    void* const context = it->context;
-    func(context);
+    invoke(*it);
     return true;
+}
+
+bool CustomCommands::run(DWORD id)
+{
+    const auto it = std::find_if(commands_.begin(), commands_.end(), [&](const auto& c) { return c.id == id; });
+    if (it == commands_.end())
+        return false;
+    invoke(*it);
+    return true;
+}
+
+void CustomCommands::invoke(CustomCommand command)
+{
+    if (observer_)
+        observer_->commandStarting(command);
+    command.func(command.context);
+    if (observer_)
+        observer_->commandDone(command);
 }
 
 }  // namespace sim

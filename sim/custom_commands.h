@@ -18,8 +18,19 @@ struct CustomCommand {
     void* context = nullptr;
 };
 
+// Told around every command's callback (the host notes which dialogs a command opens).
+class CommandObserver {
+public:
+    virtual void commandStarting(const CustomCommand& command) = 0;
+    virtual void commandDone(const CustomCommand& command) = 0;
+
+protected:
+    ~CommandObserver() = default;
+};
+
 class CustomCommands {
 public:
+    explicit CustomCommands(CommandObserver* observer = nullptr) : observer_(observer) {}
     // Adds a command and returns its id; 0 (no command) without a label or a callback.
     DWORD add(const char* label, const char* description, CustomFunc func, void* context);
     // Withdraws a command; false for an unknown id.
@@ -29,8 +40,15 @@ public:
     // The user picks the first command with exactly this label: its callback runs.
     // False when there is none.
     bool pick(std::string_view label);
+    // The user picks the command with this id (of two with one label, the one chosen).
+    // False when there is none.
+    bool run(DWORD id);
 
 private:
+    // Runs a copy's callback: the callback may register or withdraw commands.
+    void invoke(CustomCommand command);
+
+    CommandObserver* observer_;
     std::vector<CustomCommand> commands_;
     DWORD lastId_ = 0;
 };

@@ -36,7 +36,11 @@ HWND oapiOpenDialogEx(HINSTANCE instance, int resourceId, DLGPROC proc, DWORD fl
     const auto tpl = module->resources.dialogs.find(resourceId);
     if (tpl == module->resources.dialogs.end())
         return nullptr;
-    return host->dialogs().open(instance, resourceId, tpl->second, proc, flags, context);
+    host->dialogOrigins().forgetClosed();
+    HWND dialog = host->dialogs().open(instance, resourceId, tpl->second, proc, flags, context);
+    if (dialog)
+        host->dialogOrigins().opened(dialog, tpl->second);
+    return dialog;
 }
 
 HWND oapiFindDialog(HINSTANCE instance, int resourceId)

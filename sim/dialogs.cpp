@@ -181,6 +181,13 @@ std::string Dialogs::text(HWND windowHandle) const
     return w ? w->text : std::string();
 }
 
+std::string Dialogs::controlText(HWND dialogHandle, int controlId) const
+{
+    const DialogWindow* d = dialog(dialogHandle);
+    const HostWindow* c = d ? d->control(controlId) : nullptr;
+    return c ? c->text : std::string();
+}
+
 INT_PTR Dialogs::send(HWND dialogHandle, UINT message, WPARAM wParam, LPARAM lParam)
 {
     const DialogWindow* d = dialog(dialogHandle);

@@ -65,6 +65,8 @@ public:
     DWORD flags(HWND dialog) const;
     // The text of a live window ("" for a dead one).
     std::string text(HWND window) const;
+    // The text of control `controlId` of an open dialog ("" when there is none).
+    std::string controlText(HWND dialog, int controlId) const;
 
     // Sends a message to the dialog's procedure, or to the default handling if it has none.
     INT_PTR send(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -158,6 +158,12 @@ std::string Dialogs::text(HWND window) const
     return {};
 }
 
+std::string Dialogs::controlText(HWND dialog, int controlId) const
+{
+    HWND control = isOpen(dialog) ? GetDlgItem(dialog, controlId) : nullptr;
+    return control ? windowText(control) : std::string();
+}
+
 INT_PTR Dialogs::send(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (!isOpen(dialog))

@@ -40,6 +40,8 @@ public:
     std::vector<HWND> openDialogs() const;
     // The text of an open dialog or of one of its controls ("" for any other window).
     std::string text(HWND window) const;
+    // The text of control `controlId` of an open dialog ("" when there is none).
+    std::string controlText(HWND dialog, int controlId) const;
 
     // Sends a message to an open dialog, through the system's dialog manager.
     INT_PTR send(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

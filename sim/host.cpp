@@ -183,17 +183,17 @@ bool Host::isVessel(OBJHANDLE handle) const
 void Host::step(double dt)
 {
     lastStep_ = dt;
-    plugins_.preStep(simTime_, dt, mjd());
+    plugins_.preStep(simTime(), dt, mjd());
     for (std::size_t i = 0; i < vessels_.size(); ++i) {
         if (VESSEL2* cb = vessels_[i]->callbacks())
-            cb->clbkPreStep(simTime_, dt, mjd());
+            cb->clbkPreStep(simTime(), dt, mjd());
     }
     propagator_.step(*this, dt, options_.physics);
-    simTime_ += dt;
-    capture_.capture(*this, simTime_, options_.docking);
+    clock_.advance(dt);
+    capture_.capture(*this, simTime(), options_.docking);
     for (std::size_t i = 0; i < vessels_.size(); ++i) {
         if (VESSEL2* cb = vessels_[i]->callbacks())
-            cb->clbkPostStep(simTime_, dt, mjd());
+            cb->clbkPostStep(simTime(), dt, mjd());
     }
     if (cameraFollows_ && focus)
         cameraPos = focus->state.pos + cameraOffset_;
@@ -205,7 +205,7 @@ bool Host::dock(HostDock& a, HostDock& b)
     if (!attachPorts(*this, a, b))
         return false;
     HostEvent e;
-    e.time = simTime_, e.kind = "dock", e.vessel = a.owner->name(), e.port = a.index;
+    e.time = simTime(), e.kind = "dock", e.vessel = a.owner->name(), e.port = a.index;
     e.mate = b.owner->name(), e.matePort = b.index;
     events_.add(std::move(e));
     return true;
@@ -217,7 +217,7 @@ bool Host::undock(HostDock& port)
     if (!mate)
         return false;
     HostEvent e;
-    e.time = simTime_, e.kind = "undock", e.vessel = port.owner->name(), e.port = port.index;
+    e.time = simTime(), e.kind = "undock", e.vessel = port.owner->name(), e.port = port.index;
     e.mate = mate->owner->name(), e.matePort = mate->index;
     e.vesselPos = port.owner->state.pos, e.vesselVel = port.owner->state.vel;
     e.portPos = portGlobalPos(port);
@@ -229,7 +229,7 @@ bool Host::undock(HostDock& port)
         return false;
     e.matePos = mate->owner->state.pos, e.mateVel = mate->owner->state.vel;
     events_.add(std::move(e));
-    capture_.separated(port, *mate, simTime_ + options_.docking.suppressTime);
+    capture_.separated(port, *mate, simTime() + options_.docking.suppressTime);
     return true;
 }
 

@@ -14,11 +14,13 @@
 #include "sim/docking.h"
 #include "sim/events.h"
 #include "sim/custom_commands.h"
+#include "sim/dialog_origins.h"
 #include "sim/dialogs.h"
 #include "sim/journal.h"
 #include "sim/module_loader.h"
 #include "sim/plugins.h"
 #include "sim/propagator.h"
+#include "sim/sim_clock.h"
 #include "sim/vessel_record.h"
 #include "sim/visuals.h"
 
@@ -74,9 +76,9 @@ public:
     // Separates a port from its mate with the separation speed, and keeps the pair from
     // re-joining for the suppression time. False if the port was free.
     bool undock(HostDock& port);
-    double simTime() const { return simTime_; }
+    double simTime() const { return clock_.now(); }
     double lastStep() const { return lastStep_; }
-    double mjd() const { return options_.startMjd + simTime_ / 86400.0; }
+    double mjd() const { return options_.startMjd + simTime() / 86400.0; }
 
     // User input: a buffered key for `vessel`'s module; the generic cockpit view.
     int pressKey(VesselRecord& vessel, DWORD key, bool down = true);
@@ -123,6 +125,8 @@ public:
     Plugins& plugins() { return plugins_; }
     CustomCommands& customCommands() { return commands_; }
     Dialogs& dialogs() { return dialogs_; }
+    // Which command opened each open dialog, for saving (see dialog_origins.h).
+    DialogOrigins& dialogOrigins() { return dialogOrigins_; }
     // While set, the host refuses every undocking a module asks for: VESSEL::Undock
     // answers false and the ports stay joined. The way a test makes the host say no.
     bool undockingRefused = false;
@@ -143,7 +147,7 @@ private:
     HostOptions options_;
     ModuleLoader loader_;
     std::vector<std::unique_ptr<VesselRecord>> vessels_;
-    double simTime_ = 0.0;
+    SimClock clock_;
     double lastStep_ = 0.0;
     std::array<char, kDebugLineSize> debugLine_{};
     Journal journal_;
@@ -156,8 +160,9 @@ private:
     VesselRecord* vcVessel_ = nullptr;
     int vcStation_ = -1;
     Plugins plugins_{root_};
-    CustomCommands commands_;
     Dialogs dialogs_;
+    DialogOrigins dialogOrigins_{dialogs_};
+    CustomCommands commands_{&dialogOrigins_};
     Visuals visuals_{*this};
     std::vector<std::string> warnings_;
 };

@@ -57,6 +57,7 @@ struct Scenario {
     std::string system = "Earth";
     double mjd = 51544.5;
     std::string focus;
+    int focusLine = 0;              // where the focus entry is
     ScenarioCamera camera;
     std::vector<ScenarioVessel> vessels;
     std::vector<ScenarioAction> actions;

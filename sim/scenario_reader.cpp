@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "sim/errors.h"
+#include "sim/input_file.h"
 #include "sim/scenario.h"
 #include "sim/scenario_actions.h"
 #include "sim/text_parse.h"
@@ -168,6 +169,7 @@ void Reader::readFocus(Scenario& s)
         if (key != "Ship" || rest.empty())
             fail("expected 'Ship <name>' in BEGIN_FOCUS");
         s.focus = std::string(rest);
+        s.focusLine = lineNo_;
     }
     throw InputError(file_, start, "BEGIN_FOCUS without END_FOCUS");
 }
@@ -342,7 +344,7 @@ void checkDocking(const Scenario& s)
         }
     }
     if (!s.focus.empty() && !s.findVessel(s.focus))
-        throw InputError(s.file, "the focus ship '" + s.focus + "' is not in the scenario");
+        throw InputError(s.file, s.focusLine, "the focus ship '" + s.focus + "' is not in the scenario");
 }
 
 }  // namespace
@@ -356,9 +358,7 @@ Scenario parseScenario(const std::string& text, const std::filesystem::path& fil
 
 Scenario readScenario(const std::filesystem::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw InputError(file, "cannot read the scenario");
+    std::ifstream in = openInputFile(file, "scenario");
     std::ostringstream text;
     text << in.rdbuf();
     return parseScenario(text.str(), file);

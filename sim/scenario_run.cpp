@@ -1,6 +1,8 @@
 #include "sim/scenario_run.h"
 
 #include <cmath>
+#include <cstdio>
+#include <stdexcept>
 
 #include "sim/errors.h"
 #include "sim/scenario_actions.h"
@@ -10,7 +12,9 @@ namespace sim {
 
 namespace {
 constexpr double kDefaultRunTime = 600.0;  // [s], when neither option nor scenario says
-constexpr double kTimeSlack = 1e-9;        // [s], for comparing step sums with action times
+constexpr double kTimeSlack = 1e-9;        // [s], for comparing step times with action times
+constexpr double kStepSlack = 1e-9;        // of a step: what rounding may leave of a whole one
+constexpr double kMaxSteps = 1e12;         // a longer run is a mistyped option, not a run
 }  // namespace
 
 ScenarioRun::ScenarioRun(const std::filesystem::path& root, Scenario scenario, HostOptions options)
@@ -43,13 +47,21 @@ void ScenarioRun::run(const RunOptions& options, const std::function<void(double
         throw std::invalid_argument("the step must be positive");
     const double end = endTime(options);
     // Steps are counted, not summed, so that a run and its saved continuation meet the
-    // same step times.
+    // same step times. Only the last step may be shorter, to end at `end`; a remainder
+    // within rounding of a whole step is a whole step.
     const double start = host_->simTime();
-    const auto steps = static_cast<long>(std::ceil((end - start) / options.step - kTimeSlack));
-    for (long i = 0; i < steps; ++i) {
+    const double count = std::ceil((end - start) / options.step - kStepSlack);
+    if (!(count <= kMaxSteps)) {
+        char why[160];
+        std::snprintf(why, sizeof why, "a run from %g s to %g s in steps of %g s would take %g steps; at most %g", start,
+                      end, options.step, count, kMaxSteps);
+        throw std::invalid_argument(why);
+    }
+    const auto steps = static_cast<long long>(count);
+    for (long long i = 0; i < steps; ++i) {
         runDueActions();
-        const double dt = std::min(options.step, end - host_->simTime());
-        host_->step(dt);
+        const double left = end - host_->simTime();
+        host_->step(left < options.step * (1.0 - kStepSlack) ? left : options.step);
         noteDebugLine();
         if (progress)
             progress(host_->simTime());

@@ -28,13 +28,14 @@ public:
 
     Host& host() { return *host_; }
     const Scenario& scenario() const { return scenario_; }
+    // Carries out the actions due at the host's time now (run() does so between steps).
+    void runDueActions();
     // The actions not yet carried out.
     std::vector<ScenarioAction> pending() const;
     // The scenario of the state now, with the pending actions, for saving.
     Scenario saved();
 
 private:
-    void runDueActions();
     void noteDebugLine();
 
     Scenario scenario_;

@@ -113,6 +113,8 @@ Scenario captureScenario(Host& host, const Scenario& original, const std::vector
         }
         s.vessels.push_back(std::move(sv));
     }
+    // The open dialogs come back first, at the saved scenario's start.
+    s.actions = host.dialogOrigins().restoringActions();
     for (ScenarioAction a : pending) {
         a.time = std::max(0.0, a.time - host.simTime());
         s.actions.push_back(std::move(a));

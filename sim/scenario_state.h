@@ -14,7 +14,9 @@ namespace sim {
 void loadScenario(Host& host, const Scenario& scenario);
 
 // The scenario of the host's state now. `pending` are the actions not yet carried out;
-// their times are made relative to now, since the saved scenario starts at now.
+// their times are made relative to now, since the saved scenario starts at now. Before
+// them come actions at time 0 that reopen the dialogs open now as they stand (see
+// dialog_origins.h).
 Scenario captureScenario(Host& host, const Scenario& original, const std::vector<ScenarioAction>& pending);
 
 }  // namespace sim

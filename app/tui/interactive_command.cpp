@@ -49,10 +49,7 @@ void runView(tui::Session& session)
 int runInteractive(const std::filesystem::path& root, const InteractiveOptions& options, std::ostream& out)
 {
     const std::filesystem::path file = scenarioFile(root, options.scenario);
-    sim::Scenario scenario = sim::readScenario(file);
-    // The user acts here, not the script.
-    scenario.actions.clear();
-    sim::ScenarioRun run(root, std::move(scenario));
+    sim::ScenarioRun run(root, tui::startingActionsOnly(sim::readScenario(file)));
 
     tui::SessionOptions sessionOptions;
     sessionOptions.step = options.step;

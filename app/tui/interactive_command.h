@@ -1,4 +1,5 @@
-// veskar-sim interactive: a scenario run live in the terminal, without its scripted actions.
+// veskar-sim interactive: a scenario run live in the terminal, without its scripted actions
+// (but for those at its start).
 #pragma once
 
 #include <filesystem>

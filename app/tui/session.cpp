@@ -29,9 +29,17 @@ std::string writeFile(const std::filesystem::path& file, const std::string& text
 
 }  // namespace
 
-Session::Session(sim::ScenarioRun& run, SessionOptions options)
-    : run_(run), options_(std::move(options)), paused_(options_.paused), lastDebugLine_(run.host().debugString())
+sim::Scenario startingActionsOnly(sim::Scenario scenario)
 {
+    std::erase_if(scenario.actions, [](const sim::ScenarioAction& a) { return a.time > 0.0 || a.kind == "end"; });
+    return scenario;
+}
+
+Session::Session(sim::ScenarioRun& run, SessionOptions options)
+    : run_(run), options_(std::move(options)), paused_(options_.paused)
+{
+    run_.runDueActions();
+    lastDebugLine_ = run_.host().debugString();
 }
 
 void Session::advance(double wallSeconds, const std::function<bool()>& outOfTime)

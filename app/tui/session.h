@@ -24,9 +24,15 @@ constexpr int kTimeAccelerations[] = {1, 10, 100, 1000};
 // The longest stretch of real time one advance() catches up with [s].
 constexpr double kLongestCatchUp = 1.0;
 
+// The scenario as a session runs it: the user acts here, not the script, so of its
+// actions only those at time 0 stay (with them a saved scenario reopens its dialogs), and
+// no end.
+sim::Scenario startingActionsOnly(sim::Scenario scenario);
+
 class Session {
 public:
-    // `run` is stepped from its host's current time; it outlives the session.
+    // `run` is stepped from its host's current time; it outlives the session. The run's
+    // actions due now are carried out first.
     Session(sim::ScenarioRun& run, SessionOptions options);
 
     // Steps as much simulation time as `wallSeconds` of real time make at the current

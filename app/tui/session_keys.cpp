@@ -160,13 +160,13 @@ void Session::switchFocus()
 void Session::runCommand(std::size_t index)
 {
     sim::Host& host = run_.host();
-    // Copied first: the callback may register or withdraw commands. Called directly rather
-    // than picked by label, so that of two commands with one label the chosen one runs.
-    const sim::CustomCommand command = host.customCommands().list()[index];
+    // Run by id rather than picked by label, so that of two commands with one label the
+    // chosen one runs.
+    const sim::CustomCommand& command = host.customCommands().list()[index];
     sim::HostEvent e;
     e.time = host.simTime(), e.kind = "command", e.text = command.label;
     host.events().add(std::move(e));
-    command.func(command.context);
+    host.customCommands().run(command.id);
 }
 
 }  // namespace app::tui

@@ -88,7 +88,9 @@ TEST(Inspect, BadInputExitsNonZeroWithTheFileNamed)
 {
     const ProgramResult unknown = runProgram("inspect NoSuchClass");
     EXPECT_NE(unknown.exitCode, 0);
-    EXPECT_NE(unknown.output.find("NoSuchClass.cfg: no configuration for vessel class 'NoSuchClass'"),
+    EXPECT_NE(unknown.output.find("Config/Vessels/NoSuchClass.cfg: no such file (nor "), std::string::npos)
+        << unknown.output;
+    EXPECT_NE(unknown.output.find("Config/NoSuchClass.cfg), so no configuration for vessel class 'NoSuchClass'"),
               std::string::npos)
         << unknown.output;
     const ProgramResult noArg = runProgram("inspect");

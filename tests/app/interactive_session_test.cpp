@@ -33,7 +33,10 @@ sim::Scenario defaultScenarioWithoutActions()
 }
 
 struct Live {
-    explicit Live(SessionOptions options = {}) : run(buildTree(), defaultScenarioWithoutActions()), session(run, options) {}
+    explicit Live(SessionOptions options = {}, sim::Scenario scenario = defaultScenarioWithoutActions())
+        : run(buildTree(), std::move(scenario)), session(run, options)
+    {
+    }
 
     void press(std::initializer_list<Key> keys)
     {
@@ -260,7 +263,11 @@ TEST(InteractiveSession, QuittingSavesTheStateToTheFileTyped)
     EXPECT_EQ(live.session.savedTo(), file);
     EXPECT_FALSE(std::filesystem::exists(scratch.path() / "offered.scn"));
     const sim::Scenario saved = sim::readScenario(file);
-    EXPECT_TRUE(saved.actions.empty());
+    // The dialog is still open, disarmed by the release: it is only reopened.
+    ASSERT_EQ(saved.actions.size(), 1u);
+    EXPECT_EQ(saved.actions[0].time, 0.0);
+    EXPECT_EQ(saved.actions[0].kind, "command");
+    EXPECT_EQ(saved.actions[0].args, std::vector<std::string>{"Veskar Payload Release"});
     ASSERT_EQ(saved.vessels.size(), 2u);
     const sim::ScenarioVessel* payload = saved.findVessel("Canister");
     ASSERT_NE(payload, nullptr);
@@ -268,6 +275,29 @@ TEST(InteractiveSession, QuittingSavesTheStateToTheFileTyped)
     const VECTOR3 pos = live.run.host().findVessel("Canister")->state.pos;
     EXPECT_EQ(payload->rpos.x, pos.x);
     EXPECT_EQ(payload->rpos.y, pos.y);
+}
+
+TEST(InteractiveSession, ASavedSessionComesBackWithItsDialogArmed)
+{
+    testing_support::ScratchTree scratch;
+    const auto file = scratch.path() / "armed.scn";
+    {
+        Live live({0.1, file, false});
+        live.press({{K::F4}, {K::Enter}, {K::Enter}});  // open the dialog, arm
+        live.session.advance(1.0);
+        ASSERT_EQ(controlText(live.session.view(), 1), "Disarm Payload Release");
+        live.press({ch('q'), {K::Enter}});
+        ASSERT_EQ(live.session.savedTo(), file);
+    }
+    Live again({0.1, scratch.path() / "again.scn", true}, app::tui::startingActionsOnly(sim::readScenario(file)));
+    const ViewModel v = again.session.view();
+    ASSERT_TRUE(v.dialog.has_value());
+    EXPECT_EQ(v.dialog->title, "Veskar Payload Release");
+    EXPECT_EQ(controlText(v, 1), "Disarm Payload Release");
+    EXPECT_EQ(v.simTime, 0.0);
+
+    // The script of a scenario is left out: the default scenario's actions all come later.
+    EXPECT_TRUE(app::tui::startingActionsOnly(sim::readScenario(app::defaultScenario(buildTree()))).actions.empty());
 }
 
 TEST(InteractiveSession, ASaveThatFailsSaysWhyAndAnEmptyNameQuitsWithoutSaving)

@@ -74,23 +74,68 @@ TEST(DefaultRun, ReleasesInTheStepBeforeTheAngleFallsThroughZero)
 
 TEST(DefaultRun, SavedAndReloadedRunMatchesTheStraightRun)
 {
+    // The default scenario opens the release dialog at 5 s, arms it at 10 s and releases
+    // at 62.7 s. Saved with the dialog open (7 s), armed (30 s) or after the release
+    // (100 s), the run goes on from the saved file as it went on straight: the saved
+    // scenario reopens the dialog and arms it again where it was armed.
     sim::ScenarioRun straight(buildTree(), defaultScenario());
     straight.run({0.1, 200.0});
+    const sim::HostEvent* straightRelease = findEvent(straight.host(), "undock");
+    ASSERT_NE(straightRelease, nullptr);
 
-    sim::ScenarioRun first(buildTree(), defaultScenario());
-    first.run({0.1, 100.0});
-    const std::string saved = sim::formatScenario(first.saved());
-    sim::ScenarioRun second(buildTree(), sim::parseScenario(saved, "saved.scn"));
-    second.run({0.1, -1.0});  // the saved "end" is relative: 100 s more
-    ASSERT_NEAR(second.host().simTime(), 100.0, 1e-9);
+    for (const double saveTime : {7.0, 30.0, 100.0}) {
+        SCOPED_TRACE("saved at " + std::to_string(saveTime) + " s");
+        sim::ScenarioRun first(buildTree(), defaultScenario());
+        first.run({0.1, saveTime});
+        const std::string saved = sim::formatScenario(first.saved());
+        sim::ScenarioRun second(buildTree(), sim::parseScenario(saved, "saved.scn"));
+        second.run({0.1, -1.0});  // the saved "end" is relative: to 200 s in all
+        ASSERT_NEAR(second.host().simTime(), 200.0 - saveTime, 1e-9);
 
-    for (const char* name : {"Veskar1", "Canister"}) {
-        const sim::VesselRecord& a = *straight.host().findVessel(name);
-        const sim::VesselRecord& b = *second.host().findVessel(name);
-        EXPECT_VEC_NEAR(b.state.pos, a.state.pos, 1e-3) << name;
-        EXPECT_VEC_NEAR(b.state.vel, a.state.vel, 1e-6) << name;
-        EXPECT_DOUBLE_EQ(b.mass(), a.mass());
+        // The release in the same step, with the same throw. The saved state reads back
+        // as written (shortest round-trip numbers), except where the save goes through
+        // degrees and attitude angles, which round at 1e-16 relative: 1.6e-10 m/s apart at
+        // the release when saved at 30 s, with this compiler. 1e-8 m/s leaves room for
+        // that rounding and none for a step's difference (gravity alone, 8.5 m/s² there,
+        // changes the velocity by 0.85 m/s in a step).
+        const sim::HostEvent* release = saveTime < straightRelease->time ? findEvent(second.host(), "undock")
+                                                                          : findEvent(first.host(), "undock");
+        ASSERT_NE(release, nullptr);
+        const double offset = saveTime < straightRelease->time ? saveTime : 0.0;
+        EXPECT_NEAR(release->time + offset, straightRelease->time, 1e-9);
+        EXPECT_VEC_NEAR(release->mateVel, straightRelease->mateVel, 1e-8);
+        EXPECT_VEC_NEAR(release->matePos, straightRelease->matePos, 1e-6);
+
+        // Positions to a millimetre and velocities to a micrometre per second at 200 s.
+        for (const char* name : {"Veskar1", "Canister"}) {
+            const sim::VesselRecord& a = *straight.host().findVessel(name);
+            const sim::VesselRecord& b = *second.host().findVessel(name);
+            EXPECT_VEC_NEAR(b.state.pos, a.state.pos, 1e-3) << name;
+            EXPECT_VEC_NEAR(b.state.vel, a.state.vel, 1e-6) << name;
+            EXPECT_DOUBLE_EQ(b.mass(), a.mass());
+        }
+        const sim::VesselRecord& a = *straight.host().findVessel("Canister");
+        const sim::VesselRecord& b = *second.host().findVessel("Canister");
+        EXPECT_NEAR(sim::orbitOf(b.state.pos, b.state.vel).apoapsis, sim::orbitOf(a.state.pos, a.state.vel).apoapsis,
+                    1e-3);
     }
+}
+
+TEST(ShadeBurn, ReachesTheOrbitOfAnImpulsivePrograde2432MetrePerSecondBurn)
+{
+    // The scenario turns the vessel so that its thruster points along the velocity at the
+    // burn (10 s). The 0.03 s burn is near enough impulsive: from the 400 km circular
+    // orbit, v = 7672.6 + 6000 ln(1500/1000) m/s at r = 6771 km, periapsis there and
+    // apoapsis r^2 v^2 / (2 mu - r v^2) (37899.6 km up). Thrust 0.65 degrees off prograde
+    // would put the apoapsis 7.8 km lower and the periapsis 0.1 km.
+    sim::ScenarioRun run(buildTree(), sim::readScenario(buildTree() / "Scenarios" / "QRM" / "shade-burn.scn"));
+    run.run({0.1, -1.0});
+    const sim::VesselRecord& shade = *run.host().findVessel("Shade1");
+    const double r = 6771000.0, v = std::sqrt(sim::earth::mu / r) + 6000.0 * std::log(1500.0 / 1000.0);
+    const double ra = r * r * v * v / (2 * sim::earth::mu - r * v * v);
+    const auto orbit = sim::orbitOf(shade.state.pos, shade.state.vel);
+    EXPECT_NEAR(orbit.periapsis, r, 1.0);
+    EXPECT_NEAR(orbit.apoapsis, ra, 1.0);
 }
 
 TEST(ActionKinds, EachDoesWhatItSays)
@@ -207,6 +252,66 @@ TEST(Program, DefaultRunAsJsonAndErrors)
     EXPECT_NE(runProgram("run Veskar/payload-release.scn --step -1").exitCode, 0);
 }
 
+TEST(Program, ABadScenarioPrintsNoReportAndWritesNoFile)
+{
+    testing_support::ScratchTree tree;
+    const std::string good = sim::formatScenario(defaultScenario());
+    const auto withChange = [&](const std::string& from, const std::string& to) {
+        std::string t = good;
+        t.replace(t.find(from), from.size(), to);
+        return tree.write("bad.scn", t);
+    };
+    const struct {
+        std::string from, to, problem;
+    } cases[] = {
+        {"RVEL ", "RVEL 1 2 ", "RVEL needs three numbers"},
+        {"Canister:Payload", "Canister:NoSuchClass", "no configuration for vessel class 'NoSuchClass'"},
+        {"command \"Veskar Payload Release\"", "command \"Nothing Like It\"", "no custom command 'Nothing Like It'"},
+    };
+    const auto save = tree.path() / "saved.scn", csv = tree.path() / "tracks.csv", err = tree.path() / "err.txt";
+    for (const auto& c : cases) {
+        const auto file = withChange(c.from, c.to);
+        const ProgramResult run = runProgram("run " + file.string() + " --save " + save.string() + " --csv " +
+                                                 csv.string() + " 2>" + err.string(),
+                                             false);
+        EXPECT_NE(run.exitCode, 0) << c.to;
+        EXPECT_EQ(run.output, "") << c.to;  // stdout: no report, not even a part of one
+        EXPECT_FALSE(std::filesystem::exists(save)) << c.to;
+        EXPECT_FALSE(std::filesystem::exists(csv)) << c.to;
+        std::ifstream in(err);
+        const std::string message((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(message.find(file.string() + ":"), std::string::npos) << message;
+        EXPECT_NE(message.find(c.problem), std::string::npos) << message;
+    }
+}
+
+TEST(Program, BadOptionsAndInputsSayPlainlyWhatIsWrong)
+{
+    testing_support::ScratchTree tree;
+    std::filesystem::create_directories(tree.path() / "folder.scn");
+    const struct {
+        std::string args, message;
+    } cases[] = {
+        {"run QRM/shade-burn.scn --step abc", "--step: 'abc' is not a number"},
+        {"run QRM/shade-burn.scn --step 1x", "--step: '1x' is not a number"},
+        {"run QRM/shade-burn.scn --step -1", "--step: must be above 0 s, not -1"},
+        {"run QRM/shade-burn.scn --step 0", "--step: must be above 0 s, not 0"},
+        {"run QRM/shade-burn.scn --until -5", "--until: must be 0 s or more, not -5"},
+        {"run QRM/shade-burn.scn --until nan", "--until: 'nan' is not a number"},
+        {"run QRM/shade-burn.scn --until 1e300", "would take 1e+301 steps; at most 1e+12"},
+        {"interactive --step 100", "--step: must be from 0.001 to 60 s, not 100"},
+        {"run " + (tree.path() / "folder.scn").string(), "folder.scn: cannot read the scenario: it is a folder, not a file"},
+        {"run Veskar", "Scenarios/Veskar: cannot read the scenario: it is a folder, not a file"},
+    };
+    for (const auto& c : cases) {
+        const ProgramResult r = runProgram(c.args);
+        EXPECT_NE(r.exitCode, 0) << c.args;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << ": " << r.output;
+        EXPECT_EQ(r.output.find("179769"), std::string::npos) << c.args << ": " << r.output;  // no DBL_MAX
+        EXPECT_EQ(r.output.find("Scenario "), std::string::npos) << c.args << ": " << r.output;  // no report
+    }
+}
+
 TEST(Program, WritesTracksAndSaysWhenThePlotCannotBeDrawn)
 {
     testing_support::ScratchTree tree;
@@ -220,11 +325,21 @@ TEST(Program, WritesTracksAndSaysWhenThePlotCannotBeDrawn)
     EXPECT_EQ(header, "vessel,time,x,y,z,vx,vy,vz,mass,altitude");
     EXPECT_EQ(first.rfind("Shade1,0,6771000,", 0), 0u) << first;
 
-    // Without gnuplot on the path: a clear error and a non-zero exit, not a crash.
+    // Without gnuplot on the path: a clear error and a non-zero exit before the run, with
+    // no report and none of the other files written.
+    const auto save = tree.path() / "saved.scn", csv2 = tree.path() / "tracks2.csv", err = tree.path() / "err.txt";
     const ProgramResult noPlot =
-        runProgramWithEnv("PATH=/nonexistent", "run QRM/shade-burn.scn --plot " + (tree.path() / "p.png").string());
+        runProgramWithEnv("PATH=/nonexistent", "run QRM/shade-burn.scn --plot " + (tree.path() / "p.png").string() +
+                                                   " --save " + save.string() + " --csv " + csv2.string() + " 2>" +
+                                                   err.string(),
+                          false);
     EXPECT_NE(noPlot.exitCode, 0);
-    EXPECT_NE(noPlot.output.find("--plot needs gnuplot"), std::string::npos) << noPlot.output;
+    EXPECT_EQ(noPlot.output, "");
+    for (const auto& f : {save, csv2, tree.path() / "p.png"})
+        EXPECT_FALSE(std::filesystem::exists(f)) << f;
+    std::ifstream errIn(err);
+    const std::string message((std::istreambuf_iterator<char>(errIn)), std::istreambuf_iterator<char>());
+    EXPECT_NE(message.find("--plot needs gnuplot"), std::string::npos) << message;
 }
 
 TEST(Program, ReportsInputThatDidNotStopTheRun)

@@ -76,3 +76,13 @@ TEST_F(CustomCommandsTest, ACommandMayWithdrawItselfWhileItRuns)
     EXPECT_FALSE(host.customCommands().pick("Once"));
     EXPECT_EQ(g_ran.size(), 1u);
 }
+
+TEST_F(CustomCommandsTest, RunByIdTheOneChosenOfTwoWithOneLabel)
+{
+    oapiRegisterCustomCmd("Same", "", recordA, nullptr);
+    const DWORD second = oapiRegisterCustomCmd("Same", "", recordB, nullptr);
+    EXPECT_TRUE(host.customCommands().run(second));
+    EXPECT_TRUE(host.customCommands().pick("Same"));  // by label: the first
+    EXPECT_FALSE(host.customCommands().run(second + 1));
+    EXPECT_EQ(g_ran, (std::vector<std::pair<std::string, void*>>{{"B", nullptr}, {"A", nullptr}}));
+}

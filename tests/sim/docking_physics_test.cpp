@@ -172,6 +172,14 @@ TEST_F(SpinningPair, ReleaseAtTheTopOfTheSwingReachesTheWorkedApoapsis)
     options.docking.separationSpeed = 0.0;
     build(0.015, options);
     ASSERT_TRUE(tip->iface->Undock(0));
+    // The rest moves on at v' = (M v_cg - m v_p) / (M - m), from momentum conservation,
+    // with v_cg the circular speed along +y and v_p = v_cg + w x r = v_cg + 0.015 * 91000
+    // along +y (tip at 91000 m on +x, w on +z): 1.365 m/s slower than circular.
+    const double M = 1e6 + 1000, m = 1000;
+    const VECTOR3 vcg{0, circularSpeed(r400), 0};
+    const VECTOR3 vTip = vcg + VECTOR3{0, 0.015 * 91000, 0};
+    EXPECT_VEC_NEAR(tip->state.vel, vTip, 1e-9);
+    EXPECT_VEC_NEAR(anchor->state.vel, (M * vcg - m * vTip) / (M - m), 1e-9);
     const double rp = length(tip->state.pos), vp = length(tip->state.vel);
     EXPECT_NEAR(vp, 9037.6, 0.1);
     EXPECT_NEAR(rp - sim::earth::radius, 491e3, 1e-3);
@@ -186,9 +194,6 @@ TEST_F(SpinningPair, ReleaseAtTheTopOfTheSwingReachesTheWorkedApoapsis)
         highest = std::max(highest, length(tip->state.pos));
     }
     EXPECT_NEAR(highest, ra, 50.0);
-    // The anchor's own orbit was lowered: its apoapsis is now the release radius' centre
-    // side, below the tip's.
-    EXPECT_LT(sim::orbitOf(anchor->state.pos, anchor->state.vel).apoapsis, ra);
 }
 
 TEST_F(PhysicsTest, PartedPortsAreNotRecapturedForASecond)

@@ -82,6 +82,8 @@ TEST(ModuleLoading, BadClassesAreReportedWithTheirFile)
 {
     ScratchTree tree;
     tree.write("Config/Vessels/NoModule.cfg", "ClassName = NoModule\n");
+    // Neither a module nor a mass, though it says other things of the vessel.
+    tree.write("Config/Vessels/NoMass.cfg", "ClassName = NoMass\nSize = 2\nInertia = 1 1 1\n");
     tree.write("Config/Vessels/Missing.cfg", "Module = NotThere\n");
     tree.write("Config/Vessels/Empty.cfg", "Module =\n");
     tree.write("Config/Vessels/Broken.cfg", "Module = Veskar\nthis line is wrong\n");
@@ -99,6 +101,8 @@ TEST(ModuleLoading, BadClassesAreReportedWithTheirFile)
     } cases[] = {
         {"Unknown", "Config/Vessels/Unknown.cfg", "no configuration for vessel class 'Unknown'"},
         {"NoModule", "Config/Vessels/NoModule.cfg", "has no Module"},
+        {"NoMass", "Config/Vessels/NoMass.cfg: the class has no Module and does not describe the vessel (no Mass)",
+         "no Mass"},
         {"Missing", "Modules/NotThere.so", "module 'NotThere' not found"},
         {"Empty", "Config/Vessels/Empty.cfg:1", "Module names no module"},
         {"Broken", "Config/Vessels/Broken.cfg:2", "expected 'Key = Value'"},

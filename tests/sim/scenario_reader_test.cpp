@@ -135,7 +135,7 @@ TEST(ScenarioReader, BadInputNamesTheLineAndTheProblem)
         {"PRPLEVEL 0:0.5 1:1", "PRPLEVEL 0:0.5 1:2", 21, "level 0..1"},
         {"STATUS Orbiting Earth", "STATUS Landed Earth", 16, "only 'STATUS Orbiting Earth'"},
         {"  System Earth", "  System Mars", 5, "only the Earth system"},
-        {"  Ship A", "  Ship Z", 0, "focus ship 'Z'"},
+        {"  Ship A", "  Ship Z", 9, "focus ship 'Z'"},
         {"END_SHIPS", "END_SHIPZ", 30, "unknown key 'BEGIN_ACTIONS' for vessel 'END_SHIPZ'"},
         // Numbers past an int are errors, not indices wrapped round to small ones.
         {"PRPLEVEL 0:0.5 1:1", "PRPLEVEL 4294967296:0.5", 21, "entries are 'index:level'"},
