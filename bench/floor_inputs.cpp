@@ -109,6 +109,19 @@ HostStep hostStepOf(sim::Host& host, bool armed)
     s.plugin = pluginOf(host, armed);
     s.lights = lightsOf(host);
     s.bodies = bodiesOf(host);
+    s.bodyOf.resize(host.vesselCount());
+    for (std::size_t b = 0; b < s.bodies.size(); ++b) {
+        for (const Member& m : s.bodies[b].members)
+            s.bodyOf[m.vessel] = b;
+    }
+    s.freePorts.resize(host.vesselCount());
+    for (std::size_t i = 0; i < host.vesselCount(); ++i) {
+        for (const auto& dock : host.vesselAt(i)->docks) {
+            if (!dock->mate)
+                s.freePorts[i].push_back(dock->pos);
+        }
+    }
+    s.captureDistance = host.options().docking.captureDistance;
     if (!host.focus || !host.cameraFollows())
         throw std::runtime_error("bench: the camera does not follow a focus vessel");
     s.focus = indexOf(host, host.focus);

@@ -152,12 +152,41 @@ void bodyFloor(Body& b, World& world, double h)
     }
 }
 
+namespace {
+
+// Free ports of vessels in different bodies within the capture distance of each other.
+int captureFloor(const HostStep& s)
+{
+    const double limit2 = s.captureDistance * s.captureDistance;
+    int captures = 0;
+    const std::size_t n = s.world.vessels.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t j = i + 1; j < n; ++j) {
+            if (s.bodyOf[i] == s.bodyOf[j])
+                continue;
+            const PlainVessel& a = s.world.vessels[i];
+            const PlainVessel& b = s.world.vessels[j];
+            for (const VECTOR3& pa : s.freePorts[i]) {
+                const VECTOR3 ga = a.R * pa + a.pos;
+                for (const VECTOR3& pb : s.freePorts[j]) {
+                    const VECTOR3 gap = ga - (b.R * pb + b.pos);
+                    captures += dotp(gap, gap) <= limit2;
+                }
+            }
+        }
+    }
+    return captures;
+}
+
+}  // namespace
+
 void hostStepFloor(HostStep& s, double h)
 {
     pluginFloor(s.world, s.plugin, h);
     lightsFloor(s.world, s.lights);
     for (Body& b : s.bodies)
         bodyFloor(b, s.world, h);
+    s.captures = captureFloor(s);
     s.world.camera = s.world.vessels[s.focus].pos + s.cameraOffset;
     for (std::size_t i = 0; i < s.world.vessels.size(); ++i) {
         const double d = length(s.world.vessels[i].pos - s.world.camera);

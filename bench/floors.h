@@ -44,9 +44,17 @@ struct Lights {
 };
 void lightsFloor(const World& world, Lights& lights);
 
-// The plug-in's pre-step with its dialog open: the docking status, the payload port in
-// the global frame, the superstructure's centre of gravity, the payload angle, the release
-// test, and the angle text, written when its refresh timer says so.
+// The plug-in's pre-step with its dialog open: the docking status, the tether's position
+// and velocity, the payload port in the global frame, the superstructure's centre of
+// gravity from its members' masses and positions, the payload angle, the release test, and
+// the angle text, formatted when the plug-in's refresh timer says so (the step after 0.1 s
+// have gathered: every second step at 0.1-s steps, which the floor's own timer reproduces).
+// Not counted, as no step needs them: finding the dialog and checking that the tether is
+// still a vessel (look-ups a plain program holds the results of); the rest of the host's
+// status record (attitude angles, fuel); the centre of gravity's trip through the tether's
+// frame and back that the host's interface makes; the second arc cosine, since which side
+// of the upward normal the port is on needs only the sign of a dot product; and, without a
+// payload, rewriting texts that have not changed.
 struct PluginState {
     std::size_t tether = 0;                   // index in World::vessels
     std::vector<std::size_t> superstructure;  // the tether's superstructure, indices
@@ -62,7 +70,9 @@ struct PluginState {
 bool pluginFloor(const World& world, PluginState& plugin, double step);
 
 // A superstructure as one rigid body in Earth's point-mass gravity, with the
-// gravity-gradient torque and Euler's equations.
+// gravity-gradient torque and Euler's equations, its mass properties held from step to
+// step (they change only when something docks, undocks or burns, which no benchmarked
+// step does; nor is there thrust to add).
 struct Member {
     std::size_t vessel = 0;  // index in World::vessels
     VECTOR3 offset{};        // its centre of gravity from the body's, body frame [m]
@@ -78,13 +88,19 @@ struct Body {
 // One RK4 step of h [s], then the members' states from the body's.
 void bodyFloor(Body& body, World& world, double h);
 
-// One host step: the plug-in's pre-step, the tether's, every body's motion, the camera
-// following the focus vessel, and each vessel's visual kept or dropped by its distance.
+// One host step: the plug-in's pre-step, the tether's, every body's motion, the search
+// for free ports of different bodies that have come within reach of each other, the
+// camera following the focus vessel, and each vessel's visual kept or dropped by its
+// distance.
 struct HostStep {
     World world;
     PluginState plugin;
     Lights lights;
     std::vector<Body> bodies;
+    std::vector<std::size_t> bodyOf;                 // per vessel: its body
+    std::vector<std::vector<VECTOR3>> freePorts;     // per vessel: its free ports, vessel frame [m]
+    double captureDistance = 0.0;                    // [m]
+    int captures = 0;                                // written: port pairs within reach
     std::size_t focus = 0;             // index in World::vessels
     VECTOR3 cameraOffset{};            // global frame [m]
     std::vector<double> visualRange;   // per vessel [m]

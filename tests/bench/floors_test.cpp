@@ -151,12 +151,36 @@ TEST(HostStepFloor, StatesAsTheHostStepsThem)
                         EXPECT_NEAR(v.R(r, col), s.R(r, col), 1e-12);
                 EXPECT_EQ(floor.visualShown[i] != 0, host.visuals().visualOf(*host.vesselAt(i)) != nullptr);
             }
+            EXPECT_EQ(floor.captures, 0);
             EXPECT_VEC_NEAR(floor.world.camera, host.cameraPos, 1e-5);
             const sim::VesselRecord& tether = tetherOf(*run);
             for (std::size_t i = 0; i < bench::kTetherLights; ++i)
                 EXPECT_NEAR(floor.lights.size[i], tether.beacons[i]->size, 1e-9 * tether.beacons[i]->size);
         }
     }
+}
+
+TEST(HostStepFloor, PortsInReachCapturedAsTheHostCapturesThem)
+{
+    // After the release, the payload's port put on the catcher's free port 4, moving with
+    // it; a short step, so that the port's turn with the spinning tether stays well within
+    // the capture distance.
+    constexpr double kShortStep = 0.01;  // [s]
+    auto run = runTo(70.0);
+    sim::Host& host = run->host();
+    sim::VesselRecord& tether = tetherOf(*run);
+    HostDock& port = *app::findTether(host).payloadPort;
+    ASSERT_EQ(port.mate, nullptr);
+    sim::VesselRecord& payload = *host.findVessel("Canister");
+    const VECTOR3 portPos = tether.state.R * port.pos + tether.state.pos;
+    payload.state.pos = portPos - payload.state.R * payload.docks[0]->pos;
+    payload.state.vel = tether.state.vel + crossp(tether.state.R * tether.state.omegaBody, portPos - tether.state.pos);
+
+    bench::HostStep floor = bench::hostStepOf(host, false);
+    bench::hostStepFloor(floor, kShortStep);
+    host.step(kShortStep);
+    ASSERT_NE(port.mate, nullptr) << "the host captured nothing";
+    EXPECT_EQ(floor.captures, 1);
 }
 
 }  // namespace
