@@ -6,11 +6,7 @@
 #include <memory>
 
 #include "app/commands.h"
-#include "app/payload_angle.h"
-#include "bench/floors.h"
-#include "sim/composite.h"
-#include "sim/docking.h"
-#include "sim/rigid_body.h"
+#include "bench/floor_inputs.h"
 #include "sim/scenario_run.h"
 
 namespace {
@@ -23,27 +19,19 @@ std::unique_ptr<sim::ScenarioRun> defaultRun()
     return std::make_unique<sim::ScenarioRun>(root, sim::readScenario(app::defaultScenario(root)));
 }
 
-// The default scenario 11 s in: dialog open and armed, payload docked, well before release.
-std::unique_ptr<sim::ScenarioRun> armedRun()
+// The default scenario run to `t` [s] with its actions; the benchmarks take it on from there
+// with bare host steps, without the actions.
+std::unique_ptr<sim::ScenarioRun> runTo(double t)
 {
     auto run = defaultRun();
-    run->run({kStep, 11.0});
+    run->run({kStep, t});
     return run;
 }
 
-bench::LightsInput lightsOf(sim::Host& host)
+// 11 s in: dialog open and armed, payload docked, well before the release at 62.7 s.
+std::unique_ptr<sim::ScenarioRun> armedRun()
 {
-    const sim::VesselRecord& tether = *host.findVessel("Veskar1");
-    bench::LightsInput in;
-    in.R = tether.state.R;
-    in.pos = tether.state.pos;
-    in.camera = host.cameraPos;
-    const double exponents[5] = {0.6, 0.3, 0.3, 0.3, 0.7};
-    for (std::size_t i = 0; i < in.local.size(); ++i) {
-        in.local[i] = *tether.beacons[i]->pos;
-        in.exponent[i] = exponents[i % 5];
-    }
-    return in;
+    return runTo(11.0);
 }
 
 void BM_TetherPreStep(benchmark::State& state)
@@ -59,10 +47,11 @@ BENCHMARK(BM_TetherPreStep);
 void BM_TetherPreStepFloor(benchmark::State& state)
 {
     auto run = armedRun();
-    bench::LightsInput in = lightsOf(run->host());
+    const bench::World world = bench::worldOf(run->host());
+    bench::Lights lights = bench::lightsOf(run->host());
     for (auto _ : state) {
-        bench::lightsFloor(in);
-        benchmark::DoNotOptimize(in.size.data());
+        bench::lightsFloor(world, lights);
+        benchmark::DoNotOptimize(lights.size.data());
         benchmark::ClobberMemory();
     }
 }
@@ -77,57 +66,77 @@ void BM_PluginPreStep(benchmark::State& state)
 }
 BENCHMARK(BM_PluginPreStep);
 
+// The plug-in's state cycles as the plug-in's does: the same angle every call, and the
+// text written whenever the refresh timer has gathered 0.1 s.
 void BM_PluginPreStepFloor(benchmark::State& state)
 {
     auto run = armedRun();
-    const app::TetherView view = app::findTether(run->host());
-    sim::Composite whole;
-    whole.build(sim::superstructureOf(*view.tether));
-    bench::AngleInput in{view.tether->state.pos, view.tether->state.vel, sim::portGlobalPos(*view.payloadPort),
-                         whole.cgGlobal, 0.5};
+    const bench::World world = bench::worldOf(run->host());
+    bench::PluginState plugin = bench::pluginOf(run->host(), true);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(bench::angleFloor(in));
-        in.previous = 0.5;
+        benchmark::DoNotOptimize(bench::pluginFloor(world, plugin, kStep));
+        benchmark::ClobberMemory();
     }
 }
 BENCHMARK(BM_PluginPreStepFloor);
 
-void BM_HostStep(benchmark::State& state)
+// Host steps from `start` [s] on, which must keep the number of rigid bodies the host
+// steps (a release or a capture in between would change what is measured).
+void hostSteps(benchmark::State& state, double start)
 {
-    auto run = armedRun();
+    auto run = runTo(start);
     sim::Host& host = run->host();
+    const std::size_t bodies = bench::bodiesOf(host).size();
     for (auto _ : state)
         host.step(kStep);
     benchmark::DoNotOptimize(host.simTime());
+    if (bench::bodiesOf(host).size() != bodies)
+        state.SkipWithError("the number of bodies changed while the host stepped");
+    state.counters["bodies"] = static_cast<double>(bodies);
+}
+
+// One host step's unavoidable arithmetic, on as many rigid bodies as the host steps.
+void hostStepFloors(benchmark::State& state, double start, bool armed)
+{
+    auto run = runTo(start);
+    bench::HostStep step = bench::hostStepOf(run->host(), armed);
+    for (auto _ : state) {
+        bench::hostStepFloor(step, kStep);
+        benchmark::ClobberMemory();
+    }
+    benchmark::DoNotOptimize(step.world.vessels.data());
+    state.counters["bodies"] = static_cast<double>(step.bodies.size());
+}
+
+// Before the release: 9.5 s in, the dialog open but not yet armed, so that the payload
+// stays docked however many steps the benchmark takes. One body: tether and payload.
+constexpr double kDockedStart = 9.5;
+// After the release at 62.7 s: two free bodies, the dialog open without a payload.
+constexpr double kReleasedStart = 70.0;
+
+void BM_HostStep(benchmark::State& state)
+{
+    hostSteps(state, kDockedStart);
 }
 BENCHMARK(BM_HostStep);
 
-// One host step's unavoidable arithmetic: the superstructure's RK4 step with gravity
-// gradient, the lights, and the payload angle.
 void BM_HostStepFloor(benchmark::State& state)
 {
-    auto run = armedRun();
-    sim::Host& host = run->host();
-    sim::Composite whole;
-    whole.build(sim::superstructureOf(*host.findVessel("Veskar1")));
-    sim::BodyLoads loads;
-    loads.inertia = whole.inertia;
-    loads.rotates = sim::invert(loads.inertia, loads.inertiaInverse);
-    sim::BodyState body{whole.cgGlobal, whole.velGlobal, sim::fromMatrix(host.findVessel("Veskar1")->state.R),
-                        whole.angularVelocity(), whole.mass};
-    bench::LightsInput lights = lightsOf(host);
-    const app::TetherView view = app::findTether(host);
-    bench::AngleInput angle{view.tether->state.pos, view.tether->state.vel, sim::portGlobalPos(*view.payloadPort),
-                            whole.cgGlobal, 0.5};
-    for (auto _ : state) {
-        body = sim::rk4Step(body, loads, kStep);
-        bench::lightsFloor(lights);
-        benchmark::DoNotOptimize(bench::angleFloor(angle));
-        benchmark::DoNotOptimize(body);
-        benchmark::ClobberMemory();
-    }
+    hostStepFloors(state, kDockedStart, false);
 }
 BENCHMARK(BM_HostStepFloor);
+
+void BM_HostStepReleased(benchmark::State& state)
+{
+    hostSteps(state, kReleasedStart);
+}
+BENCHMARK(BM_HostStepReleased);
+
+void BM_HostStepReleasedFloor(benchmark::State& state)
+{
+    hostStepFloors(state, kReleasedStart, false);
+}
+BENCHMARK(BM_HostStepReleasedFloor);
 
 // The whole default scenario (200 s at 0.1 s), as simulated seconds per wall second.
 void BM_DefaultScenarioThroughput(benchmark::State& state)
