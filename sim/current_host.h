@@ -5,9 +5,13 @@ namespace sim {
 
 class Host;
 
-// The host that global functions (oapi..., VESSEL methods) act on; null when none exists.
+// The host that global functions (oapi..., VESSEL methods) act on: the newest host that
+// still exists; null when none does.
 Host* currentHost();
-// Makes `host` current and returns the one that was.
-Host* bindCurrentHost(Host* host);
+// A new host becomes current.
+void enterHost(Host* host);
+// A host that goes: the newest of those left becomes current, whatever order hosts are
+// destroyed in (a test may make a new host before the old one goes).
+void leaveHost(Host* host);
 
 }  // namespace sim

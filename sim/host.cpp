@@ -14,7 +14,7 @@ namespace sim {
 Host::Host(std::filesystem::path root, HostOptions options)
     : root_(std::move(root)), options_(options), loader_(root_ / "Modules")
 {
-    previous_ = bindCurrentHost(this);
+    enterHost(this);
 }
 
 Host::~Host()
@@ -23,7 +23,7 @@ Host::~Host()
     while (!vessels_.empty())
         destroyVessel(*vessels_.back());
     plugins_.stop();  // after the vessels, as a session ends before its modules unload
-    bindCurrentHost(previous_);
+    leaveHost(this);
 }
 
 void Host::checkNewName(const std::string& name) const

@@ -151,7 +151,6 @@ private:
     double lastStep_ = 0.0;
     std::array<char, kDebugLineSize> debugLine_{};
     Journal journal_;
-    Host* previous_ = nullptr;
     EventLog events_;
     Propagator propagator_;
     CaptureMonitor capture_;
