@@ -96,10 +96,10 @@ void hostSteps(benchmark::State& state, double start)
 }
 
 // One host step's unavoidable arithmetic, on as many rigid bodies as the host steps.
-void hostStepFloors(benchmark::State& state, double start, bool armed)
+void hostStepFloors(benchmark::State& state, double start)
 {
     auto run = runTo(start);
-    bench::HostStep step = bench::hostStepOf(run->host(), armed);
+    bench::HostStep step = bench::hostStepOf(run->host(), false);  // armed at neither start
     for (auto _ : state) {
         bench::hostStepFloor(step, kStep);
         benchmark::ClobberMemory();
@@ -122,7 +122,7 @@ BENCHMARK(BM_HostStep);
 
 void BM_HostStepFloor(benchmark::State& state)
 {
-    hostStepFloors(state, kDockedStart, false);
+    hostStepFloors(state, kDockedStart);
 }
 BENCHMARK(BM_HostStepFloor);
 
@@ -134,7 +134,7 @@ BENCHMARK(BM_HostStepReleased);
 
 void BM_HostStepReleasedFloor(benchmark::State& state)
 {
-    hostStepFloors(state, kReleasedStart, false);
+    hostStepFloors(state, kReleasedStart);
 }
 BENCHMARK(BM_HostStepReleasedFloor);
 

@@ -3,6 +3,9 @@
 
 #include <cmath>
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -24,6 +27,18 @@ namespace {
 sim::Scenario defaultScenario()
 {
     return sim::readScenario(app::defaultScenario(buildTree()));
+}
+
+// A change to the default scenario: each `from` (its first occurrence) becomes its `to`.
+using Edits = std::vector<std::pair<std::string, std::string>>;
+
+// The default scenario with `edits` made, written to `tree` as bad.scn.
+std::filesystem::path writeEditedDefault(const testing_support::ScratchTree& tree, const Edits& edits)
+{
+    std::string text = sim::formatScenario(defaultScenario());
+    for (const auto& [from, to] : edits)
+        text.replace(text.find(from), from.size(), to);
+    return tree.write("bad.scn", text);
 }
 
 const sim::HostEvent* findEvent(const sim::Host& host, const std::string& kind)
@@ -200,31 +215,21 @@ TEST(ActionKinds, EachDoesWhatItSays)
 TEST(BadScenarios, FailBeforeTheFirstStepNamingFileAndLine)
 {
     testing_support::ScratchTree tree;
-    const std::string good = sim::formatScenario(defaultScenario());
-    const auto withChange = [&](const std::string& from, const std::string& to) {
-        std::string t = good;
-        t.replace(t.find(from), from.size(), to);
-        return tree.write("bad.scn", t);
-    };
     const struct {
-        std::string from, to, problem;
+        Edits edits;
+        std::string problem;
     } cases[] = {
-        {"command \"Veskar Payload Release\"", "command \"Nothing Like It\"", "no custom command 'Nothing Like It'"},
-        {"Canister:Payload", "Canister:NoSuchClass", "no configuration for vessel class 'NoSuchClass'"},
-        {"DOCKINFO 0:4,Veskar1", "DOCKINFO 3:4,Veskar1", "'Canister' has no docking port 3"},
+        {{{"command \"Veskar Payload Release\"", "command \"Nothing Like It\""}}, "no custom command 'Nothing Like It'"},
+        {{{"Canister:Payload", "Canister:NoSuchClass"}}, "no configuration for vessel class 'NoSuchClass'"},
+        // Both sides name the port, or the reader objects first.
+        {{{"DOCKINFO 0:4,Veskar1", "DOCKINFO 3:4,Veskar1"}, {"DOCKINFO 4:0,Canister", "DOCKINFO 4:3,Canister"}},
+         "'Canister' has no docking port 3"},
     };
     for (const auto& c : cases) {
-        auto file = withChange(c.from, c.to);
-        if (c.to == "DOCKINFO 3:4,Veskar1")  // both sides must name the port, or the reader objects first
-            file = tree.write("bad.scn", [&] {
-                std::string t = good;
-                t.replace(t.find(c.from), c.from.size(), c.to);
-                t.replace(t.find("DOCKINFO 4:0,Canister"), 21, "DOCKINFO 4:3,Canister");
-                return t;
-            }());
+        const auto file = writeEditedDefault(tree, c.edits);
         try {
             sim::ScenarioRun run(buildTree(), sim::readScenario(file));
-            ADD_FAILURE() << "no error for " << c.to;
+            ADD_FAILURE() << "no error for " << c.edits[0].second;
         } catch (const sim::InputError& e) {
             EXPECT_EQ(e.file(), file);
             EXPECT_GT(e.line(), 0) << e.what();
@@ -255,12 +260,6 @@ TEST(Program, DefaultRunAsJsonAndErrors)
 TEST(Program, ABadScenarioPrintsNoReportAndWritesNoFile)
 {
     testing_support::ScratchTree tree;
-    const std::string good = sim::formatScenario(defaultScenario());
-    const auto withChange = [&](const std::string& from, const std::string& to) {
-        std::string t = good;
-        t.replace(t.find(from), from.size(), to);
-        return tree.write("bad.scn", t);
-    };
     const struct {
         std::string from, to, problem;
     } cases[] = {
@@ -270,7 +269,7 @@ TEST(Program, ABadScenarioPrintsNoReportAndWritesNoFile)
     };
     const auto save = tree.path() / "saved.scn", csv = tree.path() / "tracks.csv", err = tree.path() / "err.txt";
     for (const auto& c : cases) {
-        const auto file = withChange(c.from, c.to);
+        const auto file = writeEditedDefault(tree, {{c.from, c.to}});
         const ProgramResult run = runProgram("run " + file.string() + " --save " + save.string() + " --csv " +
                                                  csv.string() + " 2>" + err.string(),
                                              false);
