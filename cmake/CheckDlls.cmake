@@ -1,25 +1,51 @@
 # Checks the Windows DLLs of a build tree with the toolchain's objdump and windres:
-# - each module exports its entry points under their plain names and nothing else
-#   (Veskar.dll also the three payload members);
-# - each imports from nothing but the system's libraries and the host, and the plug-in
-#   takes from Veskar.dll exactly the three payload members;
+# - each module exports its entry points and the support code's GetModuleVersion under
+#   their plain names and nothing else (Veskar.dll also the three payload members);
+# - each imports from nothing but the system's libraries and Orbiter.exe (the loader
+#   compares module names without regard to case), and from Orbiter.exe only the host's
+#   decorated names of the table of the host's names; the plug-in also takes from
+#   Veskar.dll exactly the three payload members;
+# - the stand-in host Orbiter.exe exports every decorated name of the table, each at the
+#   address of the GCC name it pairs with;
 # - the plug-in's dialog 102 is a resource of its own file, with the same bytes as the
 #   resource script compiled by llvm-rc for the headless host.
 # Usage: cmake -DOBJDUMP=<objdump> -DWINDRES=<windres> -DTREE=<build tree>
+#              -DHOST=<the stand-in Orbiter.exe> -DNAMES=<table of the host's names>
 #              -DRES=<llvm-rc .res of the dialog> -DWORK=<scratch folder> -P CheckDlls.cmake
 cmake_minimum_required(VERSION 3.25)
-foreach(v OBJDUMP WINDRES TREE RES WORK)
+foreach(v OBJDUMP WINDRES TREE HOST NAMES RES WORK)
   if(NOT ${v})
     message(FATAL_ERROR "CheckDlls.cmake: -D${v}=... is missing")
   endif()
 endforeach()
 
 set(payload_members _ZN6Veskar10hasPayloadEv _ZN6Veskar14releasePayloadEv _ZN6Veskar17getPayloadVVAngleEv)
-set(system_dlls KERNEL32.dll msvcrt.dll USER32.dll veskar-host.dll)
+# The system's own libraries a module may import from (names compared in lower case).
+set(system_dlls kernel32.dll msvcrt.dll user32.dll)
+set(host_dll orbiter.exe)
+
+# The table: the host's decorated names, and for each the GCC name the stand-in host's
+# export of it is an alias of (the first of its pairs).
+file(STRINGS ${NAMES} table_lines)
+set(host_names "")
+foreach(line IN LISTS table_lines)
+  if(line MATCHES "^([^ #][^ ]*) ([^ ]+)$" AND NOT CMAKE_MATCH_2 IN_LIST host_names)
+    list(APPEND host_names "${CMAKE_MATCH_2}")
+    set("alias_of_${CMAKE_MATCH_2}" "${CMAKE_MATCH_1}")
+  endif()
+endforeach()
+if(NOT host_names)
+  message(FATAL_ERROR "CheckDlls.cmake: no names in ${NAMES}")
+endif()
 set(failures "")
 
 function(objdump_lines dll out)
-  execute_process(COMMAND ${OBJDUMP} -p ${TREE}/${dll} OUTPUT_VARIABLE text RESULT_VARIABLE rc)
+  if(IS_ABSOLUTE "${dll}")
+    set(file "${dll}")
+  else()
+    set(file "${TREE}/${dll}")
+  endif()
+  execute_process(COMMAND ${OBJDUMP} -p ${file} OUTPUT_VARIABLE text RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "${OBJDUMP} -p ${dll} failed")
   endif()
@@ -46,14 +72,14 @@ function(exports_of dll out)
   set(${out} "${names}" PARENT_SCOPE)
 endfunction()
 
-# <out>_dlls: the DLLs imported from; <out>_<dll>: the names imported from each.
+# <out>_dlls: the DLLs imported from, in lower case; <out>_<dll>: the names imported from each.
 function(imports_of dll out)
   objdump_lines(${dll} lines)
   set(dlls "")
   set(current "")
   foreach(line IN LISTS lines)
     if(line MATCHES "DLL Name: (.+)$")
-      set(current "${CMAKE_MATCH_1}")
+      string(TOLOWER "${CMAKE_MATCH_1}" current)
       list(APPEND dlls "${current}")
       set(names_${current} "")
     elseif(current AND line MATCHES "^[ \t]*[0-9a-f]+[ \t]+[0-9]+[ \t]+([^ \t]+)")
@@ -69,6 +95,28 @@ function(imports_of dll out)
   endforeach()
 endfunction()
 
+# <out>: the names of the export table; <out>_rva_<name>: the address each is exported at.
+function(export_addresses dll out)
+  objdump_lines(${dll} lines)
+  set(names "")
+  set(section "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^Export Address Table -- ")
+      set(section addresses)
+    elseif(line MATCHES "\\[Ordinal/Name Pointer\\] Table")
+      set(section names)
+    elseif(section STREQUAL "addresses" AND line MATCHES "^[ \t]*\\[ *([0-9]+)\\] \\+base\\[ *[0-9]+\\] +([0-9a-f]+) Export RVA")
+      set(rva_${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
+    elseif(section STREQUAL "names" AND line MATCHES "^[ \t]*\\[ *([0-9]+)\\] (.+)$")
+      list(APPEND names "${CMAKE_MATCH_2}")
+      set(${out}_rva_${CMAKE_MATCH_2} "${rva_${CMAKE_MATCH_1}}" PARENT_SCOPE)
+    else()
+      set(section "")
+    endif()
+  endforeach()
+  set(${out} "${names}" PARENT_SCOPE)
+endfunction()
+
 macro(fail text)
   list(APPEND failures "${text}")
 endmacro()
@@ -78,37 +126,73 @@ function(expect_exports dll)
   list(SORT expected)
   exports_of(${dll} actual)
   if(NOT actual STREQUAL expected)
-    set(failures "${failures};${dll} exports [${actual}], expected [${expected}]" PARENT_SCOPE)
+    fail("${dll} exports [${actual}], expected [${expected}]")
   endif()
+  set(failures "${failures}" PARENT_SCOPE)
 endfunction()
 
 function(expect_imports_from dll)
-  set(allowed ${system_dlls} ${ARGN})
+  set(allowed ${system_dlls} ${host_dll})
+  foreach(extra IN LISTS ARGN)
+    string(TOLOWER "${extra}" extra)
+    list(APPEND allowed "${extra}")
+  endforeach()
   imports_of(${dll} imp)
   if(NOT imp_dlls)
-    set(failures "${failures};${dll}: no import table read" PARENT_SCOPE)
+    fail("${dll}: no import table read")
   endif()
   foreach(d IN LISTS imp_dlls)
     if(NOT d IN_LIST allowed)
-      set(failures "${failures};${dll} imports from ${d}" PARENT_SCOPE)
+      fail("${dll} imports from ${d}")
+    endif()
+  endforeach()
+  # Every module imports from the host, if only its support code's InitLib and Date2Int.
+  if(NOT host_dll IN_LIST imp_dlls)
+    fail("${dll} imports nothing from Orbiter.exe")
+  endif()
+  foreach(name IN LISTS imp_${host_dll})
+    if(NOT name IN_LIST host_names)
+      fail("${dll} imports ${name} from Orbiter.exe, which is not among the host's names")
     endif()
   endforeach()
   if("Veskar.dll" IN_LIST ARGN)
     set(expected ${payload_members})
     list(SORT expected)
-    if(NOT imp_Veskar.dll STREQUAL expected)
-      set(failures "${failures};${dll} imports [${imp_Veskar.dll}] from Veskar.dll, expected [${expected}]"
-          PARENT_SCOPE)
+    if(NOT imp_veskar.dll STREQUAL expected)
+      fail("${dll} imports [${imp_veskar.dll}] from Veskar.dll, expected [${expected}]")
     endif()
   endif()
+  set(failures "${failures}" PARENT_SCOPE)
 endfunction()
 
-expect_exports(Modules/Veskar.dll ovcInit ovcExit ${payload_members})
-expect_exports(Modules/QRM_Shade.dll ovcInit ovcExit)
-expect_exports(Modules/Plugin/VeskarPayloadRelease.dll InitModule ExitModule opcPreStep)
+# The stand-in host: every decorated name of the table, at its GCC name's address.
+function(expect_host_exports)
+  export_addresses(${HOST} host)
+  set(missing "")
+  foreach(name IN LISTS host_names)
+    set(gcc "${alias_of_${name}}")
+    if(NOT name IN_LIST host)
+      list(APPEND missing "${name}")
+    elseif(NOT gcc IN_LIST host OR "${host_rva_${name}}" STREQUAL ""
+           OR NOT "${host_rva_${name}}" STREQUAL "${host_rva_${gcc}}")
+      fail("${HOST} exports ${name} at ${host_rva_${name}}, ${gcc} at [${host_rva_${gcc}}]")
+    endif()
+  endforeach()
+  if(missing)
+    list(LENGTH missing count)
+    list(JOIN missing " " missing)
+    fail("${HOST} does not export ${count} of the host's names: ${missing}")
+  endif()
+  set(failures "${failures}" PARENT_SCOPE)
+endfunction()
+
+expect_exports(Modules/Veskar.dll ovcInit ovcExit GetModuleVersion ${payload_members})
+expect_exports(Modules/QRM_Shade.dll ovcInit ovcExit GetModuleVersion)
+expect_exports(Modules/Plugin/VeskarPayloadRelease.dll InitModule ExitModule opcPreStep GetModuleVersion)
 expect_imports_from(Modules/Veskar.dll)
 expect_imports_from(Modules/QRM_Shade.dll)
 expect_imports_from(Modules/Plugin/VeskarPayloadRelease.dll Veskar.dll)
+expect_host_exports()
 
 # The data of the one resource of a .res file, as hex: after the leading empty entry, an
 # entry's data size and header size (little-endian u32) and then its header and data.
@@ -155,4 +239,4 @@ if(failures)
   list(JOIN failures "\n  " text)
   message(FATAL_ERROR "DLL check failed:\n  ${text}")
 endif()
-message(STATUS "DLL check: exports, imports and dialog 102 as required")
+message(STATUS "DLL check: exports, imports, the stand-in host's exports and dialog 102 as required")

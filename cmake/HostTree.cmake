@@ -1,8 +1,8 @@
 # Helpers that place modules where the host looks for them.
 
 # veskar_add_module(<target> <subdir> <sources>...): a module, <subdir>/<target>.so
-# (<subdir>/<target>.dll on Windows, where a DLL is a runtime output).
-# Only what the sources mark for export is visible.
+# (<subdir>/<target>.dll on Windows, where a DLL is a runtime output), with the support
+# code every module carries. Only what the sources mark for export is visible.
 function(veskar_add_module target subdir)
   add_library(${target} SHARED ${ARGN})
   set_target_properties(${target} PROPERTIES
@@ -13,9 +13,13 @@ function(veskar_add_module target subdir)
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
   target_link_libraries(${target} PRIVATE host_api)
+  # The support code every module carries: its library entry point, which hands the module
+  # to the host's InitLib, and GetModuleVersion (host/support/).
+  target_sources(${target} PRIVATE $<TARGET_OBJECTS:host_module_support>)
   if(WIN32)
-    # The host's operations are imported from its DLL, through its import library.
-    target_link_libraries(${target} PRIVATE veskar_host)
+    # The host's operations are imported from Orbiter.exe under the host's decorated names,
+    # through the import library made from the table of the host's names (HostImports.cmake).
+    target_link_libraries(${target} PRIVATE host_imports)
   else()
     # Hidden visibility still exports the type information of the host's classes, which
     # the compiler emits into every module; the version script keeps the list exact.

@@ -35,6 +35,7 @@ OAPIFUNC HWND oapiOpenDialogEx(HINSTANCE instance, int resourceId, DLGPROC proc,
                                void* context = nullptr);
 // The open dialog of (instance, resource id), or null.
 OAPIFUNC HWND oapiFindDialog(HINSTANCE instance, int resourceId);
-OAPIFUNC bool oapiCloseDialog(HWND dialog);
-// The host's default handling of a dialog message; returns what the dialog should return.
+OAPIFUNC void oapiCloseDialog(HWND dialog);
+// The host's default handling of a dialog message; returns what the dialog should return
+// (an int on the 32-bit host, a pointer-sized integer on the 64-bit one: INT_PTR on both).
 OAPIFUNC INT_PTR oapiDefDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,21 +1,15 @@
-// Opaque handles the host hands to modules. Each points at a host-side object whose
+// Opaque handles the host hands to modules. Each stands for a host-side object whose
 // definition only the host knows; a module stores and passes them back, nothing more.
+// All are plain `void*`, as in the host's own interface (the types are part of the
+// operations' decorated names).
 #pragma once
 
-struct HostObject;         // a vessel (or other simulated object)
-struct HostVisual;         // a vessel's visual: the render-side copy of its meshes
-struct HostMesh;           // a mesh, either a vessel's template or a visual's copy
-struct HostDock;           // a docking port of a vessel
-struct HostPropellant;     // a propellant resource (tank)
-struct HostThruster;       // a thruster
-struct HostThrusterGroup;  // a group of thrusters under one control
-struct HostFile;           // a configuration or scenario file the host has open
-
-using OBJHANDLE = HostObject*;
-using VISHANDLE = HostVisual*;
-using MESHHANDLE = HostMesh*;
-using DOCKHANDLE = HostDock*;
-using PROPELLANT_HANDLE = HostPropellant*;
-using THRUSTER_HANDLE = HostThruster*;
-using THGROUP_HANDLE = HostThrusterGroup*;
-using FILEHANDLE = HostFile*;
+using OBJHANDLE = void*;          // a vessel (or other simulated object)
+using VISHANDLE = void*;          // a vessel's visual: the render-side copy of its meshes
+using MESHHANDLE = void*;         // a mesh, either a vessel's template or a visual's copy
+using DOCKHANDLE = void*;         // a docking port of a vessel
+using PROPELLANT_HANDLE = void*;  // a propellant resource (tank)
+using THRUSTER_HANDLE = void*;    // a thruster
+using THGROUP_HANDLE = void*;     // a group of thrusters under one control
+using FILEHANDLE = void*;         // a configuration or scenario file the host has open
+using SURFHANDLE = void*;         // a drawing surface (panels and virtual cockpits)

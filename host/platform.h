@@ -1,6 +1,7 @@
-// Platform glue for the host interface: export macros and the Windows scalar types the
+// Platform glue for the host interface: the export macros and the Windows scalar types the
 // interface uses. On Windows the real <windows.h> supplies the types; elsewhere we define
-// the few we need with the same widths.
+// the few we need with the same widths (DWORD is 32 bits on both, the pointer-sized types
+// follow the pointer).
 #pragma once
 
 #include <cstdint>
@@ -10,11 +11,10 @@
 #    define WIN32_LEAN_AND_MEAN
 #  endif
 #  include <windows.h>
-#  if defined(HOST_BUILDING_HOST)
-#    define OAPIFUNC __declspec(dllexport)
-#  else
-#    define OAPIFUNC __declspec(dllimport)
-#  endif
+// The host's operations are imported from Orbiter.exe through an import library made from
+// the table of the host's decorated names (host/abi/); no dllimport attribute is needed,
+// and none is wanted: a module's vtable must be able to hold the host's default callbacks.
+#  define OAPIFUNC
 #  define DLLCLBK extern "C" __declspec(dllexport)
 #  define MODULE_EXPORT __declspec(dllexport)
 #  define MODULE_IMPORT __declspec(dllimport)
@@ -35,9 +35,12 @@ using INT_PTR = std::intptr_t;
 using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 
-// Opaque window and module-instance handles. The headless host defines the tags.
+// Opaque window, module-instance and device-context handles. The headless host defines
+// the window tag; a module instance handle is the module's load address, as on Windows.
 struct HostWindow;
-struct HostModule;
+struct HINSTANCE__;
+struct HDC__;
 using HWND = HostWindow*;
-using HINSTANCE = HostModule*;
+using HINSTANCE = HINSTANCE__*;
+using HDC = HDC__*;
 #endif

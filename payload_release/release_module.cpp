@@ -13,8 +13,10 @@ double refreshTimer = 0.0;
 double previousAngle = 0.0;
 
 namespace {
-constexpr const char* kCommandLabel = "Veskar Payload Release";
-constexpr const char* kCommandDescription = "Opens the Veskar Payload Release dialog";
+// The host's interface takes both texts as writable and keeps them while the command is
+// registered: static arrays, not literals.
+char kCommandLabel[] = "Veskar Payload Release";
+char kCommandDescription[] = "Opens the Veskar Payload Release dialog";
 }  // namespace
 
 }  // namespace payload_release
@@ -35,5 +37,5 @@ DLLCLBK void InitModule(HINSTANCE instance)
 
 DLLCLBK void ExitModule(HINSTANCE /*instance*/)
 {
-    oapiUnregisterCustomCmd(commandId);
+    oapiUnregisterCustomCmd(static_cast<int>(commandId));
 }

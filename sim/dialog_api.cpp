@@ -50,11 +50,11 @@ HWND oapiFindDialog(HINSTANCE instance, int resourceId)
     return d ? d->find(instance, resourceId) : nullptr;
 }
 
-bool oapiCloseDialog(HWND dialog)
+void oapiCloseDialog(HWND dialog)
 {
     note("oapiCloseDialog");
-    sim::Dialogs* d = dialogs();
-    return d && d->close(dialog);
+    if (sim::Dialogs* d = dialogs())
+        d->close(dialog);
 }
 
 INT_PTR oapiDefDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)

@@ -88,7 +88,7 @@ VesselRecord& Host::instantiate(std::unique_ptr<VesselRecord> record, OvcInitFun
             throw std::runtime_error("ovcInit returned no vessel for '" + name + "'");
         }
     } else {
-        vessel.ownObject = std::make_unique<VESSEL2>(vessel.handle(), options_.flightModel);
+        vessel.ownObject = std::make_unique<HostOwnVessel>(vessel.handle(), options_.flightModel);
         vessel.iface = vessel.ownObject.get();
     }
     if (VESSEL2* cb = vessel.callbacks())

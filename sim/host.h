@@ -130,6 +130,9 @@ public:
     // While set, the host refuses every undocking a module asks for: VESSEL::Undock
     // answers false and the ports stay joined. The way a test makes the host say no.
     bool undockingRefused = false;
+    // While set, VESSEL::GetMesh answers null for every mesh, as the hosts that draw
+    // through a separate graphics client do: a module then never gets a mesh to touch.
+    bool meshesWithheld = false;
 
     // The vessels' visuals and mesh templates.
     Visuals& visuals() { return visuals_; }
@@ -137,6 +140,15 @@ public:
     // each naming the file, the line and the problem, in the order met.
     const std::vector<std::string>& warnings() const { return warnings_; }
     void warn(std::string text) { warnings_.push_back(std::move(text)); }
+
+    // The modules that announced themselves through InitLib as they loaded, in that order:
+    // the module's file and its version (yymmdd, from its GetModuleVersion; 0 without).
+    struct ModuleNote {
+        std::string file;
+        int version = 0;
+    };
+    void noteModule(std::string file, int version) { modulesSeen_.push_back({std::move(file), version}); }
+    const std::vector<ModuleNote>& modulesSeen() const { return modulesSeen_; }
 
 private:
     void applyConfiguration(VesselRecord& vessel);
@@ -164,6 +176,7 @@ private:
     CustomCommands commands_{&dialogOrigins_};
     Visuals visuals_{*this};
     std::vector<std::string> warnings_;
+    std::vector<ModuleNote> modulesSeen_;
 };
 
 }  // namespace sim

@@ -1,6 +1,7 @@
 #include "sim/module_loader.h"
 
 #include <dlfcn.h>
+#include <link.h>
 
 #include "sim/errors.h"
 #include "sim/safe_name.h"
@@ -13,9 +14,33 @@ LoadedModule::~LoadedModule()
         dlclose(handle_);
 }
 
+ModuleLoader::~ModuleLoader()
+{
+    for (auto it = loadOrder_.rbegin(); it != loadOrder_.rend(); ++it)
+        modules_.erase(*it);
+}
+
 void* LoadedModule::symbol(const char* name) const
 {
     return dlsym(handle_, name);
+}
+
+HINSTANCE LoadedModule::instance() const
+{
+    // The load address of the module's dynamic section's object.
+    link_map* map = nullptr;
+    Dl_info where{};
+    if (!handle_ || dlinfo(handle_, RTLD_DI_LINKMAP, &map) != 0 || !map || !dladdr(map->l_ld, &where))
+        return nullptr;
+    return static_cast<HINSTANCE>(where.dli_fbase);
+}
+
+bool ModuleLoader::inProcess(const std::filesystem::path& file)
+{
+    void* handle = dlopen(file.c_str(), RTLD_NOLOAD | RTLD_LAZY);
+    if (handle)
+        dlclose(handle);
+    return handle != nullptr;
 }
 
 const char* ModuleLoader::suffix()
@@ -48,6 +73,7 @@ LoadedModule& ModuleLoader::load(const std::string& name)
     }
     auto& slot = modules_[name];
     slot = std::make_unique<LoadedModule>(file, handle);
+    loadOrder_.push_back(name);
     return *slot;
 }
 

@@ -1,12 +1,15 @@
 // Loads modules (shared libraries) from the installation tree and finds their entry
 // points by name, as the real host does. A module is loaded once and stays loaded until
-// the loader is destroyed.
+// the loader is destroyed, which unloads them in the reverse order of loading.
 #pragma once
 
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "host/platform.h"
 
 namespace sim {
 
@@ -19,6 +22,8 @@ public:
 
     const std::filesystem::path& file() const { return file_; }
     void* nativeHandle() const { return handle_; }
+    // The module's instance handle: its load address, as it hands it to InitLib.
+    HINSTANCE instance() const;
     // The exported entry point `name`, or null.
     void* symbol(const char* name) const;
 
@@ -36,6 +41,9 @@ private:
 class ModuleLoader {
 public:
     explicit ModuleLoader(std::filesystem::path modulesDir) : dir_(std::move(modulesDir)) {}
+    ~ModuleLoader();
+    ModuleLoader(const ModuleLoader&) = delete;
+    ModuleLoader& operator=(const ModuleLoader&) = delete;
 
     // Loads `name` (no suffix, may carry a subfolder) from the modules folder, or returns
     // the module already loaded. Throws InputError naming the file when it is missing or
@@ -45,12 +53,17 @@ public:
     std::filesystem::path fileFor(const std::string& name) const;
     const std::filesystem::path& directory() const { return dir_; }
 
+    // Whether the process has `file` loaded already (through another loader: several
+    // hosts may share a process).
+    static bool inProcess(const std::filesystem::path& file);
+
     // Platform suffix of module files.
     static const char* suffix();
 
 private:
     std::filesystem::path dir_;
     std::map<std::string, std::unique_ptr<LoadedModule>> modules_;
+    std::vector<std::string> loadOrder_;
 };
 
 }  // namespace sim

@@ -47,9 +47,25 @@ LoadedModule::~LoadedModule()
         FreeLibrary(static_cast<HMODULE>(handle_));
 }
 
+ModuleLoader::~ModuleLoader()
+{
+    for (auto it = loadOrder_.rbegin(); it != loadOrder_.rend(); ++it)
+        modules_.erase(*it);
+}
+
+HINSTANCE LoadedModule::instance() const
+{
+    return static_cast<HINSTANCE>(handle_);
+}
+
 void* LoadedModule::symbol(const char* name) const
 {
     return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle_), name));
+}
+
+bool ModuleLoader::inProcess(const std::filesystem::path& file)
+{
+    return GetModuleHandleW(std::filesystem::absolute(file).c_str()) != nullptr;
 }
 
 const char* ModuleLoader::suffix()
@@ -86,6 +102,7 @@ LoadedModule& ModuleLoader::load(const std::string& name)
         throw InputError(file, "cannot load module: " + systemMessage(error));
     auto& slot = modules_[name];
     slot = std::make_unique<LoadedModule>(file, handle);
+    loadOrder_.push_back(name);
     return *slot;
 }
 

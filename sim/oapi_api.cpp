@@ -54,12 +54,6 @@ OBJHANDLE oapiGetVesselByIndex(int index)
     return v ? v->handle() : nullptr;
 }
 
-OBJHANDLE oapiGetFocusObject()
-{
-    const sim::Host* host = sim::currentHost();
-    return host && host->focus ? host->focus->handle() : nullptr;
-}
-
 void oapiCameraGlobalPos(VECTOR3* pos)
 {
     note("oapiCameraGlobalPos");
@@ -70,16 +64,11 @@ void oapiCameraGlobalPos(VECTOR3* pos)
 
 MATERIAL* oapiMeshMaterial(MESHHANDLE mesh, DWORD index)
 {
-    const bool live = liveMesh(mesh);
-    note("oapiMeshMaterial", {static_cast<double>(index)}, live ? mesh->name : std::string());
-    if (!live || index >= mesh->materials.size())
+    HostMesh* m = liveMesh(mesh) ? sim::partOf<HostMesh>(mesh) : nullptr;
+    note("oapiMeshMaterial", {static_cast<double>(index)}, m ? m->name : std::string());
+    if (!m || index >= m->materials.size())
         return nullptr;
-    return &mesh->materials[index];
-}
-
-DWORD oapiMeshMaterialCount(MESHHANDLE mesh)
-{
-    return liveMesh(mesh) ? static_cast<DWORD>(mesh->materials.size()) : 0;
+    return &m->materials[index];
 }
 
 char* oapiDebugString()
@@ -89,18 +78,6 @@ char* oapiDebugString()
         return host->debugString();
     static std::array<char, sim::Host::kDebugLineSize> scratch{};  // no host: a harmless sink
     return scratch.data();
-}
-
-double oapiGetSimTime()
-{
-    const sim::Host* host = sim::currentHost();
-    return host ? host->simTime() : 0.0;
-}
-
-double oapiGetSimStep()
-{
-    const sim::Host* host = sim::currentHost();
-    return host ? host->lastStep() : 0.0;
 }
 
 void oapiVCSetNeighbours(int left, int right, int top, int bottom)

@@ -14,16 +14,16 @@ void note(const char* op, std::initializer_list<double> args = {}, std::string t
 
 }  // namespace
 
-DWORD oapiRegisterCustomCmd(const char* label, const char* description, CustomFunc func, void* context)
+DWORD oapiRegisterCustomCmd(char* label, char* description, CustomFunc func, void* context)
 {
     note("oapiRegisterCustomCmd", {}, label ? label : "");
     sim::Host* host = sim::currentHost();
     return host ? host->customCommands().add(label, description, func, context) : 0;
 }
 
-bool oapiUnregisterCustomCmd(DWORD cmdId)
+bool oapiUnregisterCustomCmd(int cmdId)
 {
     note("oapiUnregisterCustomCmd", {static_cast<double>(cmdId)});
     sim::Host* host = sim::currentHost();
-    return host && host->customCommands().remove(cmdId);
+    return host && cmdId > 0 && host->customCommands().remove(static_cast<DWORD>(cmdId));
 }

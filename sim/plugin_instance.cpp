@@ -1,11 +1,12 @@
-// The headless host's module instance handle: the plug-in's record, behind HINSTANCE.
+// A plug-in's module instance handle: its module's load address (its HMODULE on Windows),
+// the value its library entry point handed to InitLib and InitModule received.
 #include "sim/plugins.h"
 
 namespace sim {
 
-HINSTANCE instanceHandle(HostModule& plugin)
+HINSTANCE instanceHandle(const HostModule& plugin)
 {
-    return &plugin;
+    return plugin.library ? plugin.library->instance() : nullptr;
 }
 
 }  // namespace sim

@@ -44,15 +44,20 @@ std::unique_ptr<HostModule> Plugins::load(const PluginListEntry& entry)
     auto m = std::make_unique<HostModule>();
     m->name = entry.name;
     try {
+        // Loading runs the plug-in's entry point, and through InitLib its InitModule. A
+        // plug-in that another host of this process loaded already does not run it again:
+        // this host hands it to InitLib itself, so that it starts here too.
+        const std::filesystem::path file = loader_->fileFor(entry.name);
+        const bool shared = !file.empty() && std::filesystem::is_regular_file(file) && ModuleLoader::inProcess(file);
         m->library = &loader_->load(entry.name);
+        if (shared)
+            InitLib(m->library->instance());
         m->resources = loadModuleResources(*m->library);
     } catch (const InputError& e) {
         throw InputError(listFile_, entry.line, "plug-in '" + entry.name + "': " + e.what());
     }
-    m->init = m->library->function<InitModuleFunc>("InitModule");
-    m->exit = m->library->function<ExitModuleFunc>("ExitModule");
     m->preStep = m->library->function<OpcPreStepFunc>("opcPreStep");
-    if (!m->init && !m->exit && !m->preStep)
+    if (!m->library->symbol("InitModule") && !m->library->symbol("ExitModule") && !m->preStep)
         throw InputError(listFile_, entry.line,
                          "plug-in '" + entry.name + "': " + m->library->file().string() +
                              " has none of the entry points InitModule, ExitModule, opcPreStep");
@@ -78,10 +83,6 @@ void Plugins::start()
         throw;
     }
     modules_ = std::move(loaded);
-    for (const auto& m : modules_) {
-        if (m->init)
-            m->init(instanceHandle(*m));
-    }
 }
 
 void Plugins::preStep(double simt, double simdt, double mjd)
@@ -94,12 +95,8 @@ void Plugins::preStep(double simt, double simdt, double mjd)
 
 void Plugins::stop()
 {
-    for (auto it = modules_.rbegin(); it != modules_.rend(); ++it) {
-        if ((*it)->exit)
-            (*it)->exit(instanceHandle(**it));
-    }
     modules_.clear();
-    loader_.reset();
+    loader_.reset();  // unloads, in reverse order
 }
 
 HostModule* Plugins::module(HINSTANCE instance) const

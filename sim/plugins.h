@@ -1,6 +1,8 @@
 // Plug-in modules: loaded when the host starts, from Modules/Plugin/, as the host's
-// plug-in list names them; InitModule once after loading, opcPreStep at the start of
-// every time step, ExitModule once at the end.
+// plug-in list names them; opcPreStep at the start of every time step. As with every
+// module, loading runs the plug-in's library entry point, which calls the host's InitLib
+// and through it the plug-in's InitModule; unloading runs it again, and it calls the
+// plug-in's ExitModule.
 //
 // The plug-in list is Config/Plugins.cfg: one plug-in a line, its module name without
 // the suffix (a subfolder of Modules/Plugin/ may come first, "Sub/Name"); ';' starts a
@@ -21,16 +23,14 @@ struct HostModule {
     std::string name;                     // as the plug-in list gives it
     sim::LoadedModule* library = nullptr;
     sim::ModuleResources resources;       // its own dialog templates
-    InitModuleFunc init = nullptr;
-    ExitModuleFunc exit = nullptr;
     OpcPreStepFunc preStep = nullptr;
 };
 
 namespace sim {
 
-// The module instance handle the plug-in is given and opens its dialogs with: the record
-// itself in the headless host, the module's own HMODULE on Windows (plugin_instance*.cpp).
-HINSTANCE instanceHandle(HostModule& plugin);
+// The module instance handle the plug-in is given and opens its dialogs with: the
+// module's load address (its HMODULE on Windows).
+HINSTANCE instanceHandle(const HostModule& plugin);
 
 struct PluginListEntry {
     std::string name;
@@ -46,13 +46,14 @@ public:
     // `root` is the host's installation folder.
     explicit Plugins(const std::filesystem::path& root);
 
-    // Loads the listed plug-ins and calls their InitModule, in the list's order. All are
-    // loaded and checked before the first InitModule: on an error, which names the list
-    // file, the line and the problem, none is started. A second call does nothing.
+    // Loads the listed plug-ins in the list's order (each InitModule runs as its plug-in
+    // loads). On an error, which names the list file, the line and the problem, the ones
+    // loaded before are unloaded again (their ExitModule runs), so that none stays
+    // started. A second call does nothing.
     void start();
     // opcPreStep of every plug-in that has one, in load order.
     void preStep(double simt, double simdt, double mjd);
-    // ExitModule of every plug-in, in reverse order; then they are unloaded.
+    // Unloads every plug-in, in reverse order (each ExitModule runs as its plug-in unloads).
     void stop();
 
     const std::vector<std::unique_ptr<HostModule>>& loaded() const { return modules_; }

@@ -188,8 +188,8 @@ void runAction(Host& host, const ScenarioAction& a, const std::filesystem::path&
         if (host.focus)
             host.pressKey(*host.focus, *keyCode(a.args[0]), a.args.size() == 1);
     } else if (a.kind == "thrust") {
-        namedVessel(host, a.args[0], file, a.line).iface->SetThrusterGroupLevel(*groupType(a.args[1]),
-                                                                                *parseDouble(a.args[2]));
+        setThrusterGroupLevel(namedVessel(host, a.args[0], file, a.line), *groupType(a.args[1]),
+                              *parseDouble(a.args[2]));
     } else if (a.kind == "vc") {
         runVc(host, a, file);
     } else if (a.kind == "camera") {

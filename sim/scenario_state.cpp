@@ -1,14 +1,11 @@
 #include "sim/scenario_state.h"
 
-#include <cmath>
-
 #include "sim/errors.h"
+#include "sim/vessel_defaults.h"
 
 namespace sim {
 
 namespace {
-
-constexpr double kDegree = M_PI / 180.0;
 
 VesselRecord& create(Host& host, const Scenario& s, const ScenarioVessel& sv)
 {
@@ -19,12 +16,21 @@ VesselRecord& create(Host& host, const Scenario& s, const ScenarioVessel& sv)
     }
 }
 
+// The entry's state through the vessel's own callbacks, as the host reads a scenario:
+// the entry into a status record (clbkLoadStateEx), the record onto the vessel
+// (clbkSetStateEx); then the propellant and thruster levels.
 void applyState(const Scenario& s, const ScenarioVessel& sv, VesselRecord& v)
 {
-    v.state.pos = sv.rpos;
-    v.state.vel = sv.rvel;
-    v.state.R = rotationFromAngles(sv.arot * kDegree);
-    v.state.omegaBody = sv.vrot * kDegree;
+    VESSELSTATUS2 status{};
+    status.version = 2;
+    FILEHANDLE entry = const_cast<ScenarioVessel*>(&sv);
+    if (VESSEL2* cb = v.callbacks()) {
+        cb->clbkLoadStateEx(entry, &status);
+        cb->clbkSetStateEx(&status);
+    } else {
+        loadDefaultState(entry, &status);
+        applyDefaultState(v, &status);
+    }
     for (const auto& [index, level] : sv.propellantLevels) {
         if (index >= static_cast<int>(v.propellants.size()))
             throw InputError(s.file, sv.line, "'" + sv.name + "' has no propellant resource " + std::to_string(index));
@@ -91,26 +97,15 @@ Scenario captureScenario(Host& host, const Scenario& original, const std::vector
     s.camera.offset = host.cameraOffset();
     s.camera.position = host.cameraPos;
     for (std::size_t i = 0; i < host.vesselCount(); ++i) {
-        const VesselRecord& v = *host.vesselAt(i);
+        VesselRecord& v = *host.vesselAt(i);
         ScenarioVessel sv;
         sv.name = v.name();
         sv.className = v.className();
-        sv.rpos = v.state.pos;
-        sv.rvel = v.state.vel;
-        sv.arot = anglesFromRotation(v.state.R) / kDegree;
-        sv.vrot = v.state.omegaBody / kDegree;
-        for (std::size_t p = 0; p < v.propellants.size(); ++p) {
-            const HostPropellant& tank = *v.propellants[p];
-            sv.propellantLevels.emplace_back(static_cast<int>(p), tank.maxMass > 0.0 ? tank.mass / tank.maxMass : 0.0);
-        }
-        for (std::size_t t = 0; t < v.thrusters.size(); ++t) {
-            if (v.thrusters[t]->level > 0.0)
-                sv.thrusterLevels.emplace_back(static_cast<int>(t), v.thrusters[t]->level);
-        }
-        for (const auto& d : v.docks) {
-            if (d->mate)
-                sv.docks.push_back({d->index, d->mate->index, d->mate->owner->name(), 0});
-        }
+        // The vessel writes its own entry (clbkSaveState); the host's default fills it.
+        if (VESSEL2* cb = v.callbacks())
+            cb->clbkSaveState(&sv);
+        else
+            saveDefaultState(v, &sv);
         s.vessels.push_back(std::move(sv));
     }
     // The open dialogs come back first, at the saved scenario's start.

@@ -25,22 +25,19 @@ void note(const VesselRecord& v, const char* op, std::initializer_list<double> a
 
 }  // namespace
 
-VESSEL::VESSEL(OBJHANDLE hVessel, int flightModel) : hObject_(hVessel), flightModel_(flightModel) {}
-
-VESSEL::~VESSEL() = default;
-
-const char* VESSEL::GetName() const
+char* VESSEL::GetName() const
 {
-    return recordOf(this).name().c_str();
+    // The host hands out its own name text, writable, as its interface has it.
+    return recordOf(this).nameText();
 }
 
-const char* VESSEL::GetClassNameA() const
+char* VESSEL::GetClassNameA() const
 {
-    const std::string& c = recordOf(this).className();
-    return c.empty() ? nullptr : c.c_str();
+    VesselRecord& v = recordOf(this);
+    return v.className().empty() ? nullptr : v.classNameText();
 }
 
-PROPELLANT_HANDLE VESSEL::CreatePropellantResource(double maxMass, double mass, double efficiency)
+PROPELLANT_HANDLE VESSEL::CreatePropellantResource(double maxMass, double mass, double efficiency) const
 {
     VesselRecord& v = recordOf(this);
     note(v, "CreatePropellantResource", {maxMass, mass, efficiency});
@@ -53,12 +50,12 @@ PROPELLANT_HANDLE VESSEL::CreatePropellantResource(double maxMass, double mass, 
     return tank.get();
 }
 
-void VESSEL::SetDefaultPropellantResource(PROPELLANT_HANDLE ph)
+void VESSEL::SetDefaultPropellantResource(PROPELLANT_HANDLE ph) const
 {
     VesselRecord& v = recordOf(this);
     const auto it = std::find_if(v.propellants.begin(), v.propellants.end(), [&](const auto& p) { return p.get() == ph; });
     note(v, "SetDefaultPropellantResource", {it == v.propellants.end() ? -1.0 : static_cast<double>(it - v.propellants.begin())});
-    v.defaultPropellant = ph;
+    v.defaultPropellant = it == v.propellants.end() ? v.defaultPropellant : it->get();
 }
 
 double VESSEL::GetFuelMass() const
@@ -68,33 +65,18 @@ double VESSEL::GetFuelMass() const
     return v.defaultPropellant ? v.defaultPropellant->mass : 0.0;
 }
 
-double VESSEL::GetPropellantMass(PROPELLANT_HANDLE ph) const
-{
-    return ph ? ph->mass : 0.0;
-}
-
-double VESSEL::GetMass() const
-{
-    return recordOf(this).mass();
-}
-
-void VESSEL::SetEmptyMass(double mass)
+void VESSEL::SetEmptyMass(double mass) const
 {
     VesselRecord& v = recordOf(this);
     note(v, "SetEmptyMass", {mass});
     v.emptyMass = mass;
 }
 
-void VESSEL::SetPMI(const VECTOR3& pmi)
+void VESSEL::SetPMI(const VECTOR3& pmi) const
 {
     VesselRecord& v = recordOf(this);
     note(v, "SetPMI", {pmi.x, pmi.y, pmi.z});
     v.pmi = pmi;
-}
-
-void VESSEL::GetPMI(VECTOR3& pmi) const
-{
-    pmi = recordOf(this).pmi;
 }
 
 void VESSEL::ShiftCG(const VECTOR3& shift)
@@ -111,26 +93,21 @@ void VESSEL::ShiftCG(const VECTOR3& shift)
     v.state.pos += v.state.R * shift;  // the origin moves; the body stays where it is
 }
 
-void VESSEL::SetSize(double size)
+void VESSEL::SetSize(double size) const
 {
     VesselRecord& v = recordOf(this);
     note(v, "SetSize", {size});
     v.size = size;
 }
 
-double VESSEL::GetSize() const
-{
-    return recordOf(this).size;
-}
-
-void VESSEL::SetClipRadius(double radius)
+void VESSEL::SetClipRadius(double radius) const
 {
     VesselRecord& v = recordOf(this);
     note(v, "SetClipRadius", {radius});
     v.clipRadius = radius;
 }
 
-void VESSEL::SetVisibilityLimit(double visLimit, double spotLimit)
+void VESSEL::SetVisibilityLimit(double visLimit, double spotLimit) const
 {
     VesselRecord& v = recordOf(this);
     note(v, "SetVisibilityLimit", {visLimit, spotLimit});
@@ -138,7 +115,7 @@ void VESSEL::SetVisibilityLimit(double visLimit, double spotLimit)
     v.spotLimit = spotLimit;
 }
 
-UINT VESSEL::AddMesh(const char* meshName, const VECTOR3* offset)
+UINT VESSEL::AddMesh(const char* meshName, const VECTOR3* offset) const
 {
     VesselRecord& v = recordOf(this);
     const VECTOR3 ofs = offset ? *offset : VECTOR3{0.0, 0.0, 0.0};
@@ -147,7 +124,7 @@ UINT VESSEL::AddMesh(const char* meshName, const VECTOR3* offset)
     return static_cast<UINT>(v.meshes.size() - 1);
 }
 
-void VESSEL::SetMeshVisibilityMode(UINT meshIndex, WORD mode)
+void VESSEL::SetMeshVisibilityMode(UINT meshIndex, WORD mode) const
 {
     VesselRecord& v = recordOf(this);
     note(v, "SetMeshVisibilityMode", {static_cast<double>(meshIndex), static_cast<double>(mode)});
@@ -161,12 +138,15 @@ MESHHANDLE VESSEL::GetMesh(VISHANDLE visual, UINT index) const
     note(v, "GetMesh", {static_cast<double>(index)});
     // Only a visual that exists now is looked into: a module may hold a stale handle.
     sim::Host* host = sim::currentHost();
-    if (!host || !host->visuals().isLive(visual) || visual->owner != &v || index >= visual->meshes.size())
+    if (!host || host->meshesWithheld || !host->visuals().isLive(visual))
         return nullptr;
-    return visual->meshes[index].get();
+    const HostVisual& vis = *sim::partOf<HostVisual>(visual);
+    if (vis.owner != &v || index >= vis.meshes.size())
+        return nullptr;
+    return vis.meshes[index].get();
 }
 
-DOCKHANDLE VESSEL::CreateDock(const VECTOR3& pos, const VECTOR3& dir, const VECTOR3& rot)
+DOCKHANDLE VESSEL::CreateDock(const VECTOR3& pos, const VECTOR3& dir, const VECTOR3& rot) const
 {
     VesselRecord& v = recordOf(this);
     note(v, "CreateDock", {pos.x, pos.y, pos.z, dir.x, dir.y, dir.z, rot.x, rot.y, rot.z});
@@ -187,16 +167,12 @@ DOCKHANDLE VESSEL::GetDockHandle(UINT port) const
 void VESSEL::GetDockParams(DOCKHANDLE dock, VECTOR3& pos, VECTOR3& dir, VECTOR3& rot) const
 {
     note(recordOf(this), "GetDockParams");
-    if (!dock) {
+    if (!dock || recordOf(this).dockIndex(sim::partOf<HostDock>(dock)) < 0) {
         pos = dir = rot = {0.0, 0.0, 0.0};
         return;
     }
-    pos = dock->pos, dir = dock->dir, rot = dock->rot;
-}
-
-UINT VESSEL::DockCount() const
-{
-    return static_cast<UINT>(recordOf(this).docks.size());
+    const HostDock& d = *sim::partOf<HostDock>(dock);
+    pos = d.pos, dir = d.dir, rot = d.rot;
 }
 
 UINT VESSEL::DockingStatus(UINT port) const
@@ -206,7 +182,7 @@ UINT VESSEL::DockingStatus(UINT port) const
     return port < v.docks.size() && v.docks[port]->mate ? 1u : 0u;
 }
 
-bool VESSEL::Undock(UINT port, OBJHANDLE exclude) const
+bool VESSEL::Undock(UINT port, const OBJHANDLE exclude) const
 {
     VesselRecord& v = recordOf(this);
     note(v, "Undock", {static_cast<double>(port)});
@@ -247,27 +223,22 @@ void VESSEL::GetStatusEx(void* status) const
     auto* vs = static_cast<VESSELSTATUS2*>(status);
     if (!vs || vs->version != 2)
         return;
-    vs->flag = 0;
-    vs->rbody = nullptr;
+    // Every field from rbody to xpdr, as the host writes them. The lists a caller may ask
+    // for with `flag` are not kept here: their counts say none.
+    vs->rbody = nullptr;  // the one central body
     vs->base = nullptr;
+    vs->port = 0;
+    vs->status = 0;       // flying
     vs->rpos = v.state.pos;
     vs->rvel = v.state.vel;
     vs->vrot = v.state.omegaBody;
     vs->arot = sim::anglesFromRotation(v.state.R);
-    vs->status = 0;
-    vs->port = -1;
-    const HostPropellant* p = v.defaultPropellant;
-    vs->fuel = p && p->maxMass > 0.0 ? p->mass / p->maxMass : 0.0;
-}
-
-void VESSEL::GetGlobalPos(VECTOR3& pos) const
-{
-    pos = recordOf(this).state.pos;
-}
-
-void VESSEL::GetGlobalVel(VECTOR3& vel) const
-{
-    vel = recordOf(this).state.vel;
+    vs->surf_lng = vs->surf_lat = vs->surf_hdg = 0.0;
+    vs->nfuel = vs->nthruster = vs->ndockinfo = 0;
+    vs->fuel = nullptr;
+    vs->thruster = nullptr;
+    vs->dockinfo = nullptr;
+    vs->xpdr = 0;
 }
 
 void VESSEL::Local2Global(const VECTOR3& local, VECTOR3& global) const
@@ -275,12 +246,6 @@ void VESSEL::Local2Global(const VECTOR3& local, VECTOR3& global) const
     const VesselRecord& v = recordOf(this);
     note(v, "Local2Global", {local.x, local.y, local.z});
     global = v.state.R * local + v.state.pos;
-}
-
-void VESSEL::Global2Local(const VECTOR3& global, VECTOR3& local) const
-{
-    const VesselRecord& v = recordOf(this);
-    local = v.state.R.tmul(global - v.state.pos);
 }
 
 void VESSEL::AddBeacon(BEACONLIGHTSPEC* spec)
@@ -291,19 +256,19 @@ void VESSEL::AddBeacon(BEACONLIGHTSPEC* spec)
         v.beacons.push_back(spec);
 }
 
-void VESSEL::SetCameraOffset(const VECTOR3& offset)
+void VESSEL::SetCameraOffset(const VECTOR3& offset) const
 {
     VesselRecord& v = recordOf(this);
     note(v, "SetCameraOffset", {offset.x, offset.y, offset.z});
     v.camera.offset = offset;
 }
 
-void VESSEL::SetCameraDefaultDirection(const VECTOR3& direction)
+void VESSEL::SetCameraDefaultDirection(const VECTOR3& direction) const
 {
     SetCameraDefaultDirection(direction, 0.0);
 }
 
-void VESSEL::SetCameraDefaultDirection(const VECTOR3& direction, double tilt)
+void VESSEL::SetCameraDefaultDirection(const VECTOR3& direction, double tilt) const
 {
     VesselRecord& v = recordOf(this);
     note(v, "SetCameraDefaultDirection", {direction.x, direction.y, direction.z, tilt});
@@ -316,7 +281,7 @@ void VESSEL::GetCameraDefaultDirection(VECTOR3& direction) const
     direction = recordOf(this).camera.direction;
 }
 
-void VESSEL::SetCameraRotationRange(double left, double right, double up, double down)
+void VESSEL::SetCameraRotationRange(double left, double right, double up, double down) const
 {
     VesselRecord& v = recordOf(this);
     note(v, "SetCameraRotationRange", {left, right, up, down});
@@ -331,17 +296,21 @@ bool VESSEL::Playback() const
 }
 
 THRUSTER_HANDLE VESSEL::CreateThruster(const VECTOR3& pos, const VECTOR3& dir, double maxThrust,
-                                       PROPELLANT_HANDLE propellant, double isp, double ispRef, double pRef)
+                                       PROPELLANT_HANDLE propellant, double isp, double ispRef, double pRef) const
 {
     VesselRecord& v = recordOf(this);
     note(v, "CreateThruster", {pos.x, pos.y, pos.z, dir.x, dir.y, dir.z, maxThrust, isp, ispRef, pRef});
     auto& t = v.thrusters.emplace_back(std::make_unique<HostThruster>());
-    t->pos = pos, t->dir = dir, t->maxThrust = maxThrust, t->tank = propellant;
+    // Only one of this vessel's own tanks feeds it: any other handle leaves it without one.
+    const auto tank = std::find_if(v.propellants.begin(), v.propellants.end(),
+                                   [&](const auto& p) { return p.get() == propellant; });
+    t->pos = pos, t->dir = dir, t->maxThrust = maxThrust;
+    t->tank = tank == v.propellants.end() ? nullptr : tank->get();
     t->isp = isp, t->ispRef = ispRef, t->pRef = pRef;
     return t.get();
 }
 
-THGROUP_HANDLE VESSEL::CreateThrusterGroup(THRUSTER_HANDLE* thrusters, int count, THGROUP_TYPE type)
+THGROUP_HANDLE VESSEL::CreateThrusterGroup(THRUSTER_HANDLE* thrusters, int count, THGROUP_TYPE type) const
 {
     VesselRecord& v = recordOf(this);
     note(v, "CreateThrusterGroup", {static_cast<double>(count), static_cast<double>(type)});
@@ -358,26 +327,3 @@ THGROUP_HANDLE VESSEL::CreateThrusterGroup(THRUSTER_HANDLE* thrusters, int count
     return g.get();
 }
 
-void VESSEL::SetThrusterGroupLevel(THGROUP_TYPE type, double level)
-{
-    VesselRecord& v = recordOf(this);
-    if (std::isnan(level))
-        return;  // not a level: the groups keep theirs rather than carry NaN into the thrust
-    level = std::clamp(level, 0.0, 1.0);
-    for (auto& g : v.thrusterGroups) {
-        if (g->type != type)
-            continue;
-        g->level = level;
-        for (HostThruster* t : g->thrusters)
-            t->level = level;
-    }
-}
-
-double VESSEL::GetThrusterGroupLevel(THGROUP_TYPE type) const
-{
-    for (const auto& g : recordOf(this).thrusterGroups) {
-        if (g->type == type)
-            return g->level;
-    }
-    return 0.0;
-}

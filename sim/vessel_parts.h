@@ -1,5 +1,5 @@
 // Host-side records of what a vessel module declares: the objects behind the opaque
-// handles of host/handles.h.
+// handles of host/handles.h. A handle is the record's address; handleOf/partOf convert.
 #pragma once
 
 #include <string>
@@ -11,8 +11,6 @@
 namespace sim {
 class VesselRecord;
 }
-
-struct HostObject {};  // base of sim::VesselRecord
 
 struct HostPropellant {
     double maxMass = 0.0;     // [kg]
@@ -47,6 +45,14 @@ struct HostThrusterGroup {
 };
 
 namespace sim {
+
+// The record behind a handle the host gave out (null stays null). Only for handles of
+// that kind: the host checks a handle's kind where a module may mix them up.
+template <typename Part>
+Part* partOf(void* handle)
+{
+    return static_cast<Part*>(handle);
+}
 
 struct MeshEntry {
     std::string name;   // mesh name as given to AddMesh (no extension)

@@ -10,6 +10,7 @@
 #include "host/vessel.h"
 #include "sim/class_config.h"
 #include "sim/mat3.h"
+#include "sim/vessel_access.h"
 #include "sim/vessel_parts.h"
 
 struct HostFile {
@@ -20,6 +21,13 @@ namespace sim {
 
 class LoadedModule;
 
+// The host's own object for a vessel of a class without a module: a VESSEL2 with every
+// callback the host's default.
+class HostOwnVessel final : public VESSEL2 {
+public:
+    using VESSEL2::VESSEL2;
+};
+
 // Dynamic state in the global frame, about the vessel's centre of gravity.
 struct KinematicState {
     VECTOR3 pos{};         // relative to the reference body [m]
@@ -28,20 +36,28 @@ struct KinematicState {
     VECTOR3 omegaBody{};   // angular velocity, vessel frame [rad/s]
 };
 
-class VesselRecord : public HostObject {
+class VesselRecord {
 public:
     VesselRecord(std::string name, std::string className) : name_(std::move(name)), className_(std::move(className)) {}
 
     OBJHANDLE handle() { return this; }
     const std::string& name() const { return name_; }
     const std::string& className() const { return className_; }
+    // The same texts as the host's interface hands them out: writable, NUL-terminated.
+    char* nameText() { return name_.data(); }
+    char* classNameText() { return className_.data(); }
 
     // The module's object (or the host's own VESSEL2 for a class without a module).
     VESSEL* iface = nullptr;
-    VESSEL2* callbacks() const { return iface && iface->Version() >= 2 ? static_cast<VESSEL2*>(iface) : nullptr; }
+    // The object's callbacks: those of a VESSEL2 (version 1 or more), the only kind the
+    // host calls back; null for a plain VESSEL.
+    VESSEL2* callbacks() const
+    {
+        return iface && HostVesselAccess::read(*iface).version >= 1 ? static_cast<VESSEL2*>(iface) : nullptr;
+    }
     LoadedModule* module = nullptr;  // null: a class described by its configuration alone
     OvcExitFunc exitFn = nullptr;    // the module's ovcExit
-    std::unique_ptr<VESSEL2> ownObject;  // the host's object for a class without a module
+    std::unique_ptr<HostOwnVessel> ownObject;  // the host's object for a class without a module
     ClassConfig config;
     HostFile configFile;
 
@@ -74,7 +90,15 @@ private:
     std::string className_;
 };
 
+// Sets every thruster group of `type` (and its thrusters) to `level`, clamped to 0..1; a
+// NaN level leaves them as they are. The user's throttle, which no module sets here.
+void setThrusterGroupLevel(VesselRecord& vessel, THGROUP_TYPE type, double level);
+// The level of the first group of `type`; 0 when the vessel has none.
+double thrusterGroupLevel(const VesselRecord& vessel, THGROUP_TYPE type);
+
+// The record behind a vessel handle (the record's address, handed out by handle()).
 inline VesselRecord& recordOf(OBJHANDLE h) { return *static_cast<VesselRecord*>(h); }
-inline VesselRecord& recordOf(const VESSEL* v) { return recordOf(v->GetHandle()); }
+// The record a VESSEL stands for, from the host's bytes inside it.
+inline VesselRecord& recordOf(const VESSEL* v) { return recordOf(HostVesselAccess::read(*v).vessel); }
 
 }  // namespace sim

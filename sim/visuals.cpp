@@ -117,12 +117,12 @@ HostVisual* Visuals::visualOf(const VesselRecord& vessel) const
     return nullptr;
 }
 
-bool Visuals::isLive(const HostVisual* visual) const
+bool Visuals::isLive(const void* visual) const
 {
     return visual && std::any_of(visuals_.begin(), visuals_.end(), [&](const auto& v) { return v.get() == visual; });
 }
 
-bool Visuals::holdsMesh(const HostMesh* mesh) const
+bool Visuals::holdsMesh(const void* mesh) const
 {
     if (!mesh)
         return false;

@@ -48,8 +48,8 @@ public:
     HostVisual* visualOf(const VesselRecord& vessel) const;
     std::size_t count() const { return visuals_.size(); }
     // Whether a handle names a visual, or a mesh of a visual, that exists now.
-    bool isLive(const HostVisual* visual) const;
-    bool holdsMesh(const HostMesh* mesh) const;
+    bool isLive(const void* visual) const;
+    bool holdsMesh(const void* mesh) const;
 
 private:
     Host& host_;

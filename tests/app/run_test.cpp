@@ -194,7 +194,7 @@ TEST(ActionKinds, EachDoesWhatItSays)
     at(5);
     EXPECT_NE(tether.beacons.front()->active, litBefore);
     at(6);
-    EXPECT_DOUBLE_EQ(h.findVessel("Shade1")->iface->GetThrusterGroupLevel(THGROUP_MAIN), 0.5);
+    EXPECT_DOUBLE_EQ(sim::thrusterGroupLevel(*h.findVessel("Shade1"), THGROUP_MAIN), 0.5);
     at(7);
     EXPECT_EQ(h.vcStation(), 0);
     at(8);

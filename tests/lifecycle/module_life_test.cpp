@@ -6,6 +6,7 @@
 // new vessel's would. Under the memory checkers (see CMakeLists.txt) the same scripts
 // catch any use of a freed visual, mesh, record or vessel.
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -160,6 +161,41 @@ TEST_P(ModuleLife, SurvivesTheScript)
 std::string caseName(const ::testing::TestParamInfo<ModuleLife::ParamType>& param)
 {
     return std::string(std::get<0>(param.param)) + "_" + std::get<1>(param.param).name;
+}
+
+// A host that answers GetMesh with null (those drawing through a separate graphics
+// client do): the tether is built, shown, stepped, switched and torn down without asking
+// for a single material, and its beacons still follow the visual and the light key.
+TEST(MeshlessHost, TheTetherLivesWithoutTouchingAMaterial)
+{
+    lifecycle::LifeHost rig;
+    rig.host.meshesWithheld = true;
+    sim::VesselRecord& tether = rig.make("Subject", "Veskar");
+    rig.host.finishCreation();
+    const auto lit = [&] {
+        std::size_t n = 0;
+        for (const BEACONLIGHTSPEC* b : tether.beacons)
+            n += b->active ? 1 : 0;
+        return n;
+    };
+    ASSERT_EQ(tether.beacons.size(), 22u);
+
+    ASSERT_TRUE(rig.host.visuals().create(tether));
+    EXPECT_EQ(lit(), 22u);
+    rig.host.step(0.1);
+    rig.host.pressKey(tether, OAPI_KEY_L);
+    EXPECT_EQ(lit(), 0u);
+    rig.host.pressKey(tether, OAPI_KEY_L);
+    EXPECT_EQ(lit(), 22u);
+    ASSERT_TRUE(rig.host.visuals().destroy(tether));
+    EXPECT_EQ(lit(), 0u);
+    ASSERT_TRUE(rig.host.visuals().create(tether));
+    rig.host.step(0.1);
+    rig.host.destroyVessel(tether);
+
+    const auto& ops = rig.host.journal().ops();
+    EXPECT_NE(std::find(ops.begin(), ops.end(), "GetMesh"), ops.end()) << "the tether never asked for its meshes";
+    EXPECT_EQ(std::find(ops.begin(), ops.end(), "oapiMeshMaterial"), ops.end()) << "a material was asked for";
 }
 
 INSTANTIATE_TEST_SUITE_P(Modules, ModuleLife,

@@ -24,7 +24,7 @@ TEST(ShadeInspect, JsonShowsTheThrusterWithEveryValueAndTheMainGroup)
     EXPECT_EQ(j["mass"], kEmptyMass + kTank);
     EXPECT_EQ(j["size"], kSize);
     EXPECT_EQ(j["pmi"], json::array({1.0, 1.0, 1.0}));
-    EXPECT_EQ(j["genericCockpit"], false);  // it keeps the host's: no cockpit of its own
+    EXPECT_EQ(j["genericCockpit"], true);  // the host's default: a generic cockpit looking ahead
     EXPECT_EQ(j["camera"]["offset"], json::array({0.0, 0.0, 0.0}));
     EXPECT_EQ(j["propellants"], json::parse(R"([{"index": 0, "maxMass": 500.0, "mass": 500.0,
                                                  "efficiency": 1.0, "default": true}])"));
@@ -50,7 +50,7 @@ TEST(ShadeInspect, ReportShowsTheLevelGivenToTheMainGroup)
 {
     sim::Host host(testing_support::buildTree());
     sim::VesselRecord& v = host.createVessel("Shade", "QRM_Shade");
-    v.iface->SetThrusterGroupLevel(THGROUP_MAIN, 0.625);
+    sim::setThrusterGroupLevel(v, THGROUP_MAIN, 0.625);
     const auto j = app::describeVessel(v);
     EXPECT_EQ(j["thrusterGroups"][0]["level"], 0.625);
     EXPECT_EQ(j["thrusters"][0]["level"], 0.625);

@@ -75,7 +75,9 @@ TEST_F(ShadeTest, OtherCallbacksKeepTheHostDefaults)
     host.finishCreation();
     EXPECT_EQ(host.pressKey(*record, OAPI_KEY_L), 0);
     EXPECT_EQ(host.pressKey(*record, OAPI_KEY_L, false), 0);
-    EXPECT_FALSE(host.loadGenericCockpit(*record));
+    // The host's default generic cockpit: offered, looking straight ahead.
+    EXPECT_TRUE(host.loadGenericCockpit(*record));
+    EXPECT_VEC_NEAR(record->camera.direction, {0.0, 0.0, 1.0}, 0.0);
     EXPECT_FALSE(host.enterVirtualCockpit(*record, 0));
     host.step(1.0);
     host.step(1.0);
@@ -88,9 +90,11 @@ TEST(ShadeEntryPoints, OvcInitPassesHandleAndFlightModelToTheBase)
     for (const int flightModel : {0, 1}) {
         sim::Host host(testing_support::buildTree(), {.flightModel = flightModel});
         sim::VesselRecord& v = host.createVessel("Shade", "QRM_Shade", {&ovcInit, &ovcExit});
-        EXPECT_EQ(v.iface->GetHandle(), v.handle());
-        EXPECT_EQ(v.iface->FlightModel(), flightModel);
-        EXPECT_EQ(v.iface->Version(), 2);  // a VESSEL2, whose callbacks the host calls
+        // The host's bytes in the object, as the host's VESSEL2 constructor wrote them.
+        const HostVesselAccess::Bytes bytes = HostVesselAccess::read(*v.iface);
+        EXPECT_EQ(bytes.vessel, v.handle());
+        EXPECT_EQ(bytes.flightModel, flightModel);
+        EXPECT_EQ(bytes.version, 1);  // a VESSEL2, whose callbacks the host calls
         EXPECT_STREQ(v.iface->GetName(), "Shade");
     }
 }

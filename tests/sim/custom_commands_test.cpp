@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "sim/host.h"
+#include "tests/support/host_text.h"
 #include "tests/support/test_tree.h"
 
 namespace {
@@ -37,8 +38,8 @@ protected:
 TEST_F(CustomCommandsTest, PickedByLabelWithTheirContext)
 {
     int contextA = 0;
-    const DWORD a = oapiRegisterCustomCmd("Alpha", "first", recordA, &contextA);
-    const DWORD b = oapiRegisterCustomCmd("Beta", nullptr, recordB, nullptr);
+    const DWORD a = oapiRegisterCustomCmd(testing_support::hostText("Alpha"), testing_support::hostText("first"), recordA, &contextA);
+    const DWORD b = oapiRegisterCustomCmd(testing_support::hostText("Beta"), nullptr, recordB, nullptr);
     EXPECT_NE(a, 0u);
     EXPECT_NE(b, 0u);
     EXPECT_NE(a, b);
@@ -57,21 +58,21 @@ TEST_F(CustomCommandsTest, PickedByLabelWithTheirContext)
     EXPECT_FALSE(oapiUnregisterCustomCmd(a));
     EXPECT_FALSE(host.customCommands().pick("Alpha"));
     // Ids are not handed out again.
-    EXPECT_NE(oapiRegisterCustomCmd("Gamma", "", recordA, nullptr), a);
+    EXPECT_NE(oapiRegisterCustomCmd(testing_support::hostText("Gamma"), testing_support::hostText(""), recordA, nullptr), a);
 }
 
 TEST_F(CustomCommandsTest, WithoutALabelOrCallbackNothingIsRegistered)
 {
-    EXPECT_EQ(oapiRegisterCustomCmd(nullptr, "d", recordA, nullptr), 0u);
-    EXPECT_EQ(oapiRegisterCustomCmd("", "d", recordA, nullptr), 0u);
-    EXPECT_EQ(oapiRegisterCustomCmd("Label", "d", nullptr, nullptr), 0u);
+    EXPECT_EQ(oapiRegisterCustomCmd(nullptr, testing_support::hostText("d"), recordA, nullptr), 0u);
+    EXPECT_EQ(oapiRegisterCustomCmd(testing_support::hostText(""), testing_support::hostText("d"), recordA, nullptr), 0u);
+    EXPECT_EQ(oapiRegisterCustomCmd(testing_support::hostText("Label"), testing_support::hostText("d"), nullptr, nullptr), 0u);
     EXPECT_TRUE(host.customCommands().list().empty());
     EXPECT_FALSE(oapiUnregisterCustomCmd(0));
 }
 
 TEST_F(CustomCommandsTest, ACommandMayWithdrawItselfWhileItRuns)
 {
-    g_selfId = oapiRegisterCustomCmd("Once", "", withdrawSelf, nullptr);
+    g_selfId = oapiRegisterCustomCmd(testing_support::hostText("Once"), testing_support::hostText(""), withdrawSelf, nullptr);
     EXPECT_TRUE(host.customCommands().pick("Once"));
     EXPECT_FALSE(host.customCommands().pick("Once"));
     EXPECT_EQ(g_ran.size(), 1u);
@@ -79,8 +80,8 @@ TEST_F(CustomCommandsTest, ACommandMayWithdrawItselfWhileItRuns)
 
 TEST_F(CustomCommandsTest, RunByIdTheOneChosenOfTwoWithOneLabel)
 {
-    oapiRegisterCustomCmd("Same", "", recordA, nullptr);
-    const DWORD second = oapiRegisterCustomCmd("Same", "", recordB, nullptr);
+    oapiRegisterCustomCmd(testing_support::hostText("Same"), testing_support::hostText(""), recordA, nullptr);
+    const DWORD second = oapiRegisterCustomCmd(testing_support::hostText("Same"), testing_support::hostText(""), recordB, nullptr);
     EXPECT_TRUE(host.customCommands().run(second));
     EXPECT_TRUE(host.customCommands().pick("Same"));  // by label: the first
     EXPECT_FALSE(host.customCommands().run(second + 1));

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "sim/host.h"
+#include "tests/support/host_text.h"
 #include "tests/support/test_tree.h"
 
 namespace {
@@ -47,8 +48,8 @@ public:
     Rig()
     {
         current = this;
-        oapiRegisterCustomCmd("Open 7", "", openSeven, nullptr);
-        oapiRegisterCustomCmd("Open 8", "", openEight, nullptr);
+        oapiRegisterCustomCmd(testing_support::hostText("Open 7"), testing_support::hostText(""), openSeven, nullptr);
+        oapiRegisterCustomCmd(testing_support::hostText("Open 8"), testing_support::hostText(""), openEight, nullptr);
     }
     ~Rig() { current = nullptr; }
 
@@ -56,14 +57,14 @@ public:
     {
         const sim::DialogTemplate tpl = sampleTemplate();
         host.dialogOrigins().forgetClosed();
-        HWND h = host.dialogs().open(&module, resourceId, tpl, quietProc, 0, nullptr);
+        HWND h = host.dialogs().open(module, resourceId, tpl, quietProc, 0, nullptr);
         host.dialogOrigins().opened(h, tpl);
         return h;
     }
     void pick(const char* label) { EXPECT_TRUE(host.customCommands().pick(label)); }
     void setText(int resourceId, int id, const char* text)
     {
-        SetWindowTextA(GetDlgItem(host.dialogs().find(&module, resourceId), id), text);
+        SetWindowTextA(GetDlgItem(host.dialogs().find(module, resourceId), id), text);
     }
     std::vector<std::string> restoring()
     {
@@ -77,7 +78,8 @@ public:
 
     testing_support::ScratchTree tree;
     sim::Host host{tree.path()};
-    HostModule module;  // stands for a plug-in's instance handle
+    int moduleTag = 0;
+    HINSTANCE module = reinterpret_cast<HINSTANCE>(&moduleTag);  // stands for a plug-in's instance handle
 
 private:
     static void openSeven(void*) { current->open(7); }
@@ -133,13 +135,13 @@ TEST(DialogOrigins, CommandThenAClickForEachPushButtonWhoseCaptionChanged)
          [](Rig& r) {
              r.pick("Open 7");
              r.setText(7, 1, "Disarm");
-             r.host.dialogs().close(r.host.dialogs().find(&r.module, 7));
+             r.host.dialogs().close(r.host.dialogs().find(r.module, 7));
          },
          {}},
         {"closed, then opened outside any command",
          [](Rig& r) {
              r.pick("Open 7");
-             r.host.dialogs().close(r.host.dialogs().find(&r.module, 7));
+             r.host.dialogs().close(r.host.dialogs().find(r.module, 7));
              r.open(7);
          },
          {}},

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "sim/current_host.h"
 #include "sim/host.h"
 #include "sim/windows1252.h"
 #include "tests/support/test_tree.h"
@@ -26,7 +27,8 @@ INT_PTR CALLBACK recordingProc(HWND /*dialog*/, UINT message, WPARAM wParam, LPA
 INT_PTR CALLBACK closingProc(HWND dialog, UINT message, WPARAM /*wParam*/, LPARAM /*lParam*/)
 {
     if (message == WM_COMMAND) {
-        EXPECT_TRUE(oapiCloseDialog(dialog));
+        oapiCloseDialog(dialog);
+        EXPECT_EQ(sim::currentHost()->dialogs().dialog(dialog), nullptr);
         EXPECT_EQ(GetDlgItem(dialog, 5), nullptr);
         EXPECT_EQ(SetWindowTextA(dialog, "gone"), 0);
     }
@@ -80,13 +82,14 @@ protected:
     DialogsTest() { g_heard.clear(); }
     HWND open(int id = 7, DLGPROC proc = recordingProc, DWORD flags = 0, bool withDefault = true)
     {
-        return host.dialogs().open(&module, id, sampleTemplate(withDefault), proc, flags, &context);
+        return host.dialogs().open(module, id, sampleTemplate(withDefault), proc, flags, &context);
     }
     sim::DialogWindow& window(HWND h) { return *host.dialogs().dialog(h); }
 
     testing_support::ScratchTree tree;
     sim::Host host{tree.path()};
-    HostModule module;  // stands for a plug-in's instance handle
+    int moduleTag = 0;
+    HINSTANCE module = reinterpret_cast<HINSTANCE>(&moduleTag);  // stands for a plug-in's instance handle
     int context = 0;
 };
 
@@ -99,8 +102,8 @@ TEST_F(DialogsTest, OpenBuildsTheControlsAndSendsInitDialogFirst)
     ASSERT_EQ(g_heard.size(), 1u);
     EXPECT_EQ(g_heard[0].message, WM_INITDIALOG);
     EXPECT_EQ(g_heard[0].lParam, reinterpret_cast<LPARAM>(&context));
-    EXPECT_EQ(host.dialogs().find(&module, 7), h);
-    EXPECT_EQ(host.dialogs().find(&module, 8), nullptr);
+    EXPECT_EQ(host.dialogs().find(module, 7), h);
+    EXPECT_EQ(host.dialogs().find(module, 8), nullptr);
 
     const sim::DialogWindow& d = window(h);
     EXPECT_EQ(d.text, "Sample \xB0");  // single-byte Windows-1252
@@ -172,13 +175,14 @@ TEST_F(DialogsTest, WindowTextsAreSingleBytesAndDeadHandlesAreRefused)
     EXPECT_EQ(SetWindowTextA(control, nullptr), 1);
     EXPECT_EQ(host.dialogs().text(control), "");
 
-    EXPECT_TRUE(oapiCloseDialog(h));
-    EXPECT_FALSE(oapiCloseDialog(h));
+    oapiCloseDialog(h);
+    EXPECT_EQ(host.dialogs().dialog(h), nullptr);
+    oapiCloseDialog(h);  // a second close of the dead handle is harmless
     EXPECT_EQ(GetDlgItem(h, 10), nullptr);
     EXPECT_EQ(SetWindowTextA(control, "late"), 0);
     EXPECT_EQ(GetWindowTextA(control, buffer, sizeof buffer), 0);
     EXPECT_STREQ(buffer, "");
-    EXPECT_EQ(oapiFindDialog(&module, 7), nullptr);
+    EXPECT_EQ(oapiFindDialog(module, 7), nullptr);
 }
 
 TEST_F(DialogsTest, AProcedureMayCloseItsOwnDialog)
@@ -193,7 +197,7 @@ TEST_F(DialogsTest, AProcedureMayCloseItsOwnDialog)
 TEST_F(DialogsTest, OnlyALoadedPluginsResourcesOpen)
 {
     // The host loaded no plug-in here, so no instance handle names resources.
-    EXPECT_EQ(oapiOpenDialogEx(&module, 7, recordingProc, 0, nullptr), nullptr);
+    EXPECT_EQ(oapiOpenDialogEx(module, 7, recordingProc, 0, nullptr), nullptr);
     EXPECT_EQ(oapiOpenDialogEx(nullptr, 7, recordingProc, 0, nullptr), nullptr);
     EXPECT_TRUE(g_heard.empty());
 }

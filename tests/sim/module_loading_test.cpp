@@ -67,12 +67,13 @@ TEST(ModuleLoading, EachModuleExportsItsEntryPointsAndNothingElse)
         std::set<std::string> exports;
     } cases[] = {
         {"Modules/Veskar.so",
-         {"ovcInit", "ovcExit", "_ZN6Veskar10hasPayloadEv", "_ZN6Veskar14releasePayloadEv",
+         {"ovcInit", "ovcExit", "GetModuleVersion", "_ZN6Veskar10hasPayloadEv", "_ZN6Veskar14releasePayloadEv",
           "_ZN6Veskar17getPayloadVVAngleEv"}},
-        {"Modules/QRM_Shade.so", {"ovcInit", "ovcExit"}},
+        {"Modules/QRM_Shade.so", {"ovcInit", "ovcExit", "GetModuleVersion"}},
         // Here the plug-in's compiled dialog travels as two symbols of its own.
         {"Modules/Plugin/VeskarPayloadRelease.so",
-         {"InitModule", "ExitModule", "opcPreStep", "hostModuleResources", "hostModuleResourcesSize"}},
+         {"InitModule", "ExitModule", "opcPreStep", "GetModuleVersion", "hostModuleResources",
+          "hostModuleResourcesSize"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(testing_support::exportedSymbols(testing_support::buildTree() / c.file), c.exports) << c.file;

@@ -1,7 +1,9 @@
 // Plug-ins: the host's list file, loading from Modules/Plugin/, the order of the entry
 // points, and the errors for a bad list or module.
 
-#include <dlfcn.h>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -30,27 +32,21 @@ struct PluginTree {
     ScratchTree tree;
 };
 
-// The test plug-in's log, read through a handle of the test's own, which keeps the module
-// loaded (and its log readable) after the host has let it go.
+// The test plug-in's log: a scratch file it appends to (through TEST_PLUGIN_LOG), which
+// stays readable after the host has unloaded it.
 class PluginLog {
 public:
-    explicit PluginLog(const std::filesystem::path& file) : handle_(dlopen(file.c_str(), RTLD_NOW))
-    {
-        EXPECT_NE(handle_, nullptr) << dlerror();
-    }
-    ~PluginLog()
-    {
-        if (handle_)
-            dlclose(handle_);
-    }
+    PluginLog() { setenv("TEST_PLUGIN_LOG", file_.c_str(), 1); }
+    ~PluginLog() { unsetenv("TEST_PLUGIN_LOG"); }
     std::string text() const
     {
-        const auto log = reinterpret_cast<const char* (*)()>(dlsym(handle_, "testPluginLog"));
-        return log ? log() : "(no log)";
+        std::ifstream in(file_);
+        return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
 private:
-    void* handle_;
+    ScratchTree dir_;
+    std::filesystem::path file_ = dir_.path() / "plugin.log";
 };
 
 // A vessel whose pre-step callback notes itself in the host's journal.
@@ -73,7 +69,7 @@ void stepperExit(VESSEL* v)
 TEST(Plugins, InitOnceThenPreStepAtTheStartOfEveryStepThenExit)
 {
     PluginTree t("; the test plug-in\n\n  TestPlugin  ; trailing comment\n");
-    PluginLog log(t.plugin());
+    PluginLog log;
     {
         sim::Host host(t.tree.path());
         host.createVessel("V", "Stepper", {&stepperInit, &stepperExit});
@@ -95,6 +91,8 @@ TEST(Plugins, InitOnceThenPreStepAtTheStartOfEveryStepThenExit)
                   (std::vector<std::string>{"oapiGetVesselCount", "clbkPreStep", "oapiGetVesselCount", "clbkPreStep"}));
         EXPECT_TRUE(host.customCommands().pick("Test Command"));
     }
+    // ExitModule ran as the host unloaded the plug-in, from the plug-in's own library
+    // entry point: the host never calls it.
     EXPECT_EQ(log.text(), "init;pre 0 0.5;pre 0.5 0.25;command;exit;");
 }
 
@@ -109,25 +107,31 @@ TEST(Plugins, WithoutAListNoPluginIsLoaded)
 
 TEST(Plugins, BadListsAndModulesNameTheListLineAndStartNothing)
 {
+    // A list is read whole before anything loads; a plug-in that loaded before the one
+    // that fails is unloaded again, so that its ExitModule has withdrawn what its
+    // InitModule set up.
     const struct {
         const char* list;
         const char* problem;  // after "Config/Plugins.cfg:"
         const char* detail;
+        const char* log;      // of the good test plug-in
     } cases[] = {
-        {"; first\nTestPlugin\n\n../Escape\n", "4: '../Escape' is not a plug-in name below Modules/Plugin/", ""},
-        {"TestPlugin\nTestPlugin\n", "2: plug-in 'TestPlugin' is listed twice (first on line 1)", ""},
-        {"TestPlugin\nMissing\n", "2: plug-in 'Missing': ", "Modules/Plugin/Missing.so: module 'Missing' not found"},
+        {"; first\nTestPlugin\n\n../Escape\n", "4: '../Escape' is not a plug-in name below Modules/Plugin/", "",
+         ""},
+        {"TestPlugin\nTestPlugin\n", "2: plug-in 'TestPlugin' is listed twice (first on line 1)", "", ""},
+        {"TestPlugin\nMissing\n", "2: plug-in 'Missing': ", "Modules/Plugin/Missing.so: module 'Missing' not found",
+         "init;exit;"},
         {"NoEntry\n", "1: plug-in 'NoEntry': ",
-         "NoEntry.so has none of the entry points InitModule, ExitModule, opcPreStep"},
-        {"Garbage\n", "1: plug-in 'Garbage': ", "Modules/Plugin/Garbage.so: cannot load module"},
-        {"BadRes\n", "1: plug-in 'BadRes': ", "BadRes.so: resources, byte 0: not a compiled resource file"},
+         "NoEntry.so has none of the entry points InitModule, ExitModule, opcPreStep", ""},
+        {"Garbage\n", "1: plug-in 'Garbage': ", "Modules/Plugin/Garbage.so: cannot load module", ""},
+        {"BadRes\n", "1: plug-in 'BadRes': ", "BadRes.so: resources, byte 0: not a compiled resource file", ""},
     };
     for (const auto& c : cases) {
         PluginTree t(c.list);
         t.copy(NO_ENTRY_MODULE, "NoEntry");
         t.copy(BAD_RESOURCE_PLUGIN, "BadRes");
         t.tree.write("Modules/Plugin/Garbage.so", "not a shared library");
-        PluginLog log(t.plugin());
+        PluginLog log;
         sim::Host host(t.tree.path());
         std::string message = "(no error)";
         try {
@@ -139,6 +143,7 @@ TEST(Plugins, BadListsAndModulesNameTheListLineAndStartNothing)
         EXPECT_NE(message.find(where + c.problem), std::string::npos) << message;
         EXPECT_NE(message.find(c.detail), std::string::npos) << message;
         EXPECT_TRUE(host.plugins().loaded().empty()) << message;
-        EXPECT_EQ(log.text(), "") << message;  // not even the good plug-in was started
+        EXPECT_TRUE(host.customCommands().list().empty()) << message;
+        EXPECT_EQ(log.text(), c.log) << message;
     }
 }

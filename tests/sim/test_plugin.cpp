@@ -1,40 +1,47 @@
 // A plug-in for the host's plug-in tests: it logs its entry points, makes one journaled
-// host call in each time step and registers one custom command.
+// host call in each time step and registers one custom command. The log is appended to
+// the file TEST_PLUGIN_LOG names, so that a test reads it after the module has been
+// unloaded (its ExitModule runs as it unloads).
 
 #include <cstdio>
-#include <string>
+#include <cstdlib>
 
 #include "host/host.h"
 
 namespace {
-std::string g_log;
+
 DWORD g_command = 0;
+
+void note(const char* text)
+{
+    const char* file = std::getenv("TEST_PLUGIN_LOG");
+    if (!file)
+        return;
+    if (std::FILE* f = std::fopen(file, "a")) {
+        std::fputs(text, f);
+        std::fclose(f);
+    }
+}
+
 void onCommand(void*)
 {
-    g_log += "command;";
+    note("command;");
 }
+
 }  // namespace
-
-extern "C" __attribute__((visibility("default"))) const char* testPluginLog()
-{
-    return g_log.c_str();
-}
-
-extern "C" __attribute__((visibility("default"))) void testPluginClear()
-{
-    g_log.clear();
-}
 
 DLLCLBK void InitModule(HINSTANCE instance)
 {
-    g_log += instance ? "init;" : "init without instance;";
-    g_command = oapiRegisterCustomCmd("Test Command", "Logs that it ran", onCommand, nullptr);
+    note(instance ? "init;" : "init without instance;");
+    static char label[] = "Test Command";
+    static char description[] = "Logs that it ran";
+    g_command = oapiRegisterCustomCmd(label, description, onCommand, nullptr);
 }
 
 DLLCLBK void ExitModule(HINSTANCE)
 {
-    g_log += "exit;";
-    oapiUnregisterCustomCmd(g_command);
+    note("exit;");
+    oapiUnregisterCustomCmd(static_cast<int>(g_command));
 }
 
 DLLCLBK void opcPreStep(double simt, double simdt, double)
@@ -42,5 +49,5 @@ DLLCLBK void opcPreStep(double simt, double simdt, double)
     oapiGetVesselCount();
     char line[64];
     std::snprintf(line, sizeof line, "pre %g %g;", simt, simdt);
-    g_log += line;
+    note(line);
 }

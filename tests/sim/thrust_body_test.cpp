@@ -15,7 +15,7 @@ void fire(sim::VesselRecord& v, PROPELLANT_HANDLE tank, const VECTOR3& pos, cons
 {
     THRUSTER_HANDLE th = v.iface->CreateThruster(pos, dir, thrust, tank, isp);
     v.iface->CreateThrusterGroup(&th, 1, THGROUP_MAIN);
-    v.iface->SetThrusterGroupLevel(THGROUP_MAIN, 1.0);
+    sim::setThrusterGroupLevel(v, THGROUP_MAIN, 1.0);
 }
 
 sim::HostOptions withoutGravityGradient()

@@ -19,7 +19,7 @@ TEST(ThrustBurn, QrmShadeEmptiesItsTankWithTheRocketEquationsDeltaV)
         s->state.pos = {r, 0, 0};
         s->state.vel = {0, v, 0};
     }
-    burner.iface->SetThrusterGroupLevel(THGROUP_MAIN, 1.0);
+    sim::setThrusterGroupLevel(burner, THGROUP_MAIN, 1.0);
 
     host.step(0.1);  // the tank runs dry 0.03 s into the step
     EXPECT_DOUBLE_EQ(burner.propellants[0]->mass, 0.0);
@@ -46,7 +46,7 @@ TEST(ThrustBurn, PartialLevelBurnsInProportion)
     const double r = sim::earth::radius + 400e3;
     s.state.pos = {r, 0, 0};
     s.state.vel = {0, std::sqrt(sim::earth::mu / r), 0};
-    s.iface->SetThrusterGroupLevel(THGROUP_MAIN, 0.25);
+    sim::setThrusterGroupLevel(s, THGROUP_MAIN, 0.25);
     host.step(0.01);
     // 0.25 * 1e8 N / 6000 m/s = 4166.67 kg/s for 0.01 s.
     EXPECT_NEAR(s.propellants[0]->mass, 500.0 - 41.6666667, 1e-6);

@@ -73,45 +73,48 @@ TEST_F(ThrusterTest, GroupKeepsOnlyThisVesselsThrustersInOrder)
     THGROUP_HANDLE g = v.CreateThrusterGroup(members, 4, THGROUP_RETRO);
     ASSERT_EQ(box.thrusterGroups.size(), 1u);
     EXPECT_EQ(g, box.thrusterGroups[0].get());
-    EXPECT_EQ(g->type, THGROUP_RETRO);
-    EXPECT_EQ(g->thrusters, (std::vector<HostThruster*>{b, a}));
+    EXPECT_EQ(box.thrusterGroups[0]->type, THGROUP_RETRO);
+    EXPECT_EQ(box.thrusterGroups[0]->thrusters,
+              (std::vector<HostThruster*>{sim::partOf<HostThruster>(b), sim::partOf<HostThruster>(a)}));
 
     // Setting the group's level leaves the other vessel's thruster alone.
-    v.SetThrusterGroupLevel(THGROUP_RETRO, 1.0);
-    EXPECT_EQ(foreign->level, 0.0);
+    sim::setThrusterGroupLevel(box, THGROUP_RETRO, 1.0);
+    EXPECT_EQ(sim::partOf<HostThruster>(foreign)->level, 0.0);
 
-    EXPECT_TRUE(v.CreateThrusterGroup(nullptr, 3, THGROUP_HOVER)->thrusters.empty());
-    EXPECT_TRUE(v.CreateThrusterGroup(members, -1, THGROUP_USER)->thrusters.empty());
+    EXPECT_TRUE(sim::partOf<HostThrusterGroup>(v.CreateThrusterGroup(nullptr, 3, THGROUP_HOVER))->thrusters.empty());
+    EXPECT_TRUE(sim::partOf<HostThrusterGroup>(v.CreateThrusterGroup(members, -1, THGROUP_USER))->thrusters.empty());
 }
 
 TEST_F(ThrusterTest, GroupLevelIsClampedToZeroOneAndReachesItsThrusters)
 {
     VESSEL& v = api(box);
-    THRUSTER_HANDLE main1 = v.CreateThruster({-1, 0, -2}, {0, 0, 1}, 10.0);
-    THRUSTER_HANDLE main2 = v.CreateThruster({1, 0, -2}, {0, 0, 1}, 10.0);
-    THRUSTER_HANDLE retro = v.CreateThruster({0, 0, 2}, {0, 0, -1}, 10.0);
-    THRUSTER_HANDLE mains[] = {main1, main2};
+    THRUSTER_HANDLE mains[] = {v.CreateThruster({-1, 0, -2}, {0, 0, 1}, 10.0),
+                               v.CreateThruster({1, 0, -2}, {0, 0, 1}, 10.0)};
+    THRUSTER_HANDLE retroHandle = v.CreateThruster({0, 0, 2}, {0, 0, -1}, 10.0);
     v.CreateThrusterGroup(mains, 2, THGROUP_MAIN);
-    v.CreateThrusterGroup(&retro, 1, THGROUP_RETRO);
-    v.SetThrusterGroupLevel(THGROUP_RETRO, 0.3);
+    v.CreateThrusterGroup(&retroHandle, 1, THGROUP_RETRO);
+    const HostThruster* main1 = sim::partOf<HostThruster>(mains[0]);
+    const HostThruster* main2 = sim::partOf<HostThruster>(mains[1]);
+    const HostThruster* retro = sim::partOf<HostThruster>(retroHandle);
+    sim::setThrusterGroupLevel(box, THGROUP_RETRO, 0.3);
 
     constexpr double inf = std::numeric_limits<double>::infinity();
     const struct {
         double given, kept;
     } cases[] = {{0.0, 0.0}, {0.25, 0.25}, {1.0, 1.0}, {1.5, 1.0}, {-0.3, 0.0}, {inf, 1.0}, {-inf, 0.0}};
     for (const auto& c : cases) {
-        v.SetThrusterGroupLevel(THGROUP_MAIN, c.given);
-        EXPECT_EQ(v.GetThrusterGroupLevel(THGROUP_MAIN), c.kept) << "given " << c.given;
+        sim::setThrusterGroupLevel(box, THGROUP_MAIN, c.given);
+        EXPECT_EQ(sim::thrusterGroupLevel(box, THGROUP_MAIN), c.kept) << "given " << c.given;
         EXPECT_EQ(main1->level, c.kept) << "given " << c.given;
         EXPECT_EQ(main2->level, c.kept) << "given " << c.given;
     }
-    EXPECT_EQ(v.GetThrusterGroupLevel(THGROUP_RETRO), 0.3);  // other groups keep theirs
+    EXPECT_EQ(sim::thrusterGroupLevel(box, THGROUP_RETRO), 0.3);  // other groups keep theirs
     EXPECT_EQ(retro->level, 0.3);
-    EXPECT_EQ(v.GetThrusterGroupLevel(THGROUP_HOVER), 0.0);  // no such group
+    EXPECT_EQ(sim::thrusterGroupLevel(box, THGROUP_HOVER), 0.0);  // no such group
 
     // A level that is not a number is refused: the group keeps the level it had.
-    v.SetThrusterGroupLevel(THGROUP_MAIN, 0.5);
-    v.SetThrusterGroupLevel(THGROUP_MAIN, std::numeric_limits<double>::quiet_NaN());
-    EXPECT_EQ(v.GetThrusterGroupLevel(THGROUP_MAIN), 0.5);
+    sim::setThrusterGroupLevel(box, THGROUP_MAIN, 0.5);
+    sim::setThrusterGroupLevel(box, THGROUP_MAIN, std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(sim::thrusterGroupLevel(box, THGROUP_MAIN), 0.5);
     EXPECT_EQ(main1->level, 0.5);
 }
