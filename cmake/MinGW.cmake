@@ -22,4 +22,4 @@ set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
 set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static")
 
 # M_PI and the other POSIX constants of <cmath>, which glibc gives every C++ program.
-set(CMAKE_CXX_FLAGS_INIT "-D_USE_MATH_DEFINES")
+set(CMAKE_CXX_FLAGS_INIT "-D_USE_MATH_DEFINES ${MINGW_TARGET_FLAGS}")

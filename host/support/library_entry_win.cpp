@@ -3,6 +3,8 @@
 // and looks up its own ExitModule (or opcDLLExit), which it calls on process detach.
 // Both run under the system's loader lock, as they do for every module of the host.
 
+#include <initializer_list>
+
 #include "host/module.h"
 
 namespace {
