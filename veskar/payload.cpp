@@ -27,6 +27,7 @@ bool Veskar::releasePayload()
 
 double Veskar::getPayloadVVAngle()
 {
+    // The whole record zeroed (no lists asked for), version 2: the host fills it to its end.
     VESSELSTATUS2 status{};
     status.version = 2;
     GetStatusEx(&status);
