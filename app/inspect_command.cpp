@@ -17,6 +17,7 @@ int runInspect(const std::filesystem::path& root, const InspectOptions& options,
     report["warnings"] = host.warnings();  // input that did not stop the load, e.g. a bad mesh file
     report["plugins"] = describePlugins(host);
     report["customCommands"] = describeCommands(host);
+    report["modules"] = describeModules(host);
     if (options.json)
         out << report.dump(2) << "\n";
     else

@@ -122,6 +122,14 @@ json describePlugins(sim::Host& host)
     return names;
 }
 
+json describeModules(const sim::Host& host)
+{
+    json modules = json::array();
+    for (const sim::Host::ModuleNote& m : host.modulesSeen())
+        modules.push_back({{"file", std::filesystem::path(m.file).filename().string()}, {"version", m.version}});
+    return modules;
+}
+
 json describeCommands(sim::Host& host)
 {
     // Labels are the modules' single-byte Windows-1252 texts; JSON wants UTF-8.

@@ -18,6 +18,16 @@ TEST(InspectPlugins, ListsThePluginsAndTheirCommands)
     ASSERT_EQ(j["customCommands"].size(), 1u);
     EXPECT_EQ(j["customCommands"][0]["label"], "Veskar Payload Release");
     EXPECT_EQ(j["customCommands"][0]["description"], "Opens the Veskar Payload Release dialog");
+    // Each module announced itself once as it loaded, the tether (which the plug-in links
+    // against, so it starts first) before the plug-in, with its build date as yymmdd.
+    ASSERT_EQ(j["modules"].size(), 2u) << j["modules"];
+    EXPECT_EQ(j["modules"][0]["file"], "Veskar.so");
+    EXPECT_EQ(j["modules"][1]["file"], "VeskarPayloadRelease.so");
+    for (const auto& m : j["modules"]) {
+        const int version = m["version"];
+        EXPECT_TRUE(version / 100 % 100 >= 1 && version / 100 % 100 <= 12 && version % 100 >= 1 && version % 100 <= 31)
+            << m;
+    }
 
     std::ostringstream text;
     ASSERT_EQ(app::runInspect(testing_support::buildTree(), {"Veskar", false}, text), 0);
