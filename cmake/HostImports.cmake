@@ -73,7 +73,8 @@ veskar_write_if_changed(${VESKAR_HOST_EXPORTS_DEF}
   "; The stand-in host's exports under the host's decorated names: decorated name = GCC's name.\n; Made from ${VESKAR_HOST_NAMES_TABLE}.\nEXPORTS\n${export_lines}")
 
 # host/ against the table: the GCC names and the exact types of every operation.
-file(GLOB host_headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/host/*.h)
+set(host_headers dialog.h handles.h host.h keys.h module.h oapi.h platform.h records.h vector.h vessel.h)
+list(TRANSFORM host_headers PREPEND ${PROJECT_SOURCE_DIR}/host/)
 set(names_checked ${abi_dir}/host-names.checked)
 add_custom_command(OUTPUT ${names_checked}
   COMMAND ${VESKAR_PYTHON3} ${PROJECT_SOURCE_DIR}/tools/host-names --check --table-only
