@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "app/display_text.h"
 #include "sim/windows1252.h"
 
 namespace app {
@@ -157,7 +158,7 @@ std::string scalar(const json& j)
         return s.str();
     }
     if (j.is_string())
-        return j.get<std::string>();
+        return escapedControls(j.get<std::string>());  // nothing a terminal would act on
     if (j.is_array() && j.empty())
         return "none";
     if (j.is_array() && std::all_of(j.begin(), j.end(), [](const json& e) { return e.is_primitive(); })) {

@@ -1,7 +1,10 @@
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <unistd.h>
 
 #include "app/commands.h"
+#include "app/output_file.h"
 #include "app/run_record.h"
 #include "app/run_report.h"
 #include "app/track_output.h"
@@ -24,11 +27,29 @@ std::filesystem::path resolveScenario(const std::filesystem::path& root, const s
     return std::filesystem::exists(inTree) ? inTree : p;
 }
 
-void writeText(const std::filesystem::path& file, const std::string& text)
+// Every output file can be written, and --save does not overwrite the scenario being run:
+// checked before anything is simulated.
+void checkOutputs(const RunCommandOptions& options, const std::filesystem::path& scenario)
 {
-    std::FILE* f = std::fopen(file.string().c_str(), "wb");
-    if (!f || std::fwrite(text.data(), 1, text.size(), f) != text.size() || std::fclose(f) != 0)
-        throw std::runtime_error(file.string() + ": cannot write");
+    const std::pair<const char*, const std::string*> outputs[] = {
+        {"--save", &options.save}, {"--csv", &options.csv}, {"--plot", &options.plot}};
+    for (const auto& [option, file] : outputs) {
+        if (!file->empty())
+            requireWritableOutput(option, *file);
+    }
+    std::error_code ec;
+    if (!options.save.empty() && std::filesystem::equivalent(options.save, scenario, ec))
+        throw std::runtime_error("--save " + options.save + ": is the scenario being run; save to another file");
+}
+
+// The report on standard output, which may be a full disk or a closed pipe.
+void checkWritten(std::ostream& out)
+{
+    errno = 0;
+    out.flush();
+    if (!out)
+        throw std::runtime_error(std::string("standard output: cannot write") +
+                                 (errno ? std::string(": ") + std::strerror(errno) : std::string()));
 }
 
 }  // namespace
@@ -43,6 +64,7 @@ int runScenario(const std::filesystem::path& root, const RunCommandOptions& opti
     if (!options.plot.empty())
         requirePlotter();  // before anything is run or written
     const auto file = options.scenario.empty() ? defaultScenario(root) : resolveScenario(root, options.scenario);
+    checkOutputs(options, file);
     sim::ScenarioRun run(root, sim::readScenario(file));
     RunRecord record(kSampleInterval);
     record.observe(run.host());
@@ -64,8 +86,9 @@ int runScenario(const std::filesystem::path& root, const RunCommandOptions& opti
         out << report.dump(2) << "\n";
     else
         out << renderRunReport(report);
+    checkWritten(out);
     if (!options.save.empty())
-        writeText(options.save, sim::formatScenario(run.saved()));
+        writeFileAtomically(options.save, sim::formatScenario(run.saved()));
     if (!options.csv.empty())
         writeTracksCsv(record, options.csv);
     if (!options.plot.empty())

@@ -6,7 +6,7 @@
 
 #include "sim/earth.h"
 #include "sim/orbit.h"
-#include "sim/windows1252.h"
+#include "app/display_text.h"
 
 namespace app {
 
@@ -39,12 +39,12 @@ json eventJson(const sim::HostEvent& e)
 {
     json j{{"time", e.time}, {"kind", e.kind}};
     if (!e.vessel.empty())
-        j["vessel"] = e.vessel;
+        j["vessel"] = utf8Text(e.vessel);
     if (!e.text.empty())
-        j["text"] = sim::utf8FromWindows1252(e.text);  // module texts are Windows-1252
+        j["text"] = utf8Text(e.text);  // module texts are Windows-1252
     if (e.kind == "dock" || e.kind == "undock") {
         j["port"] = e.port;
-        j["mate"] = e.mate;
+        j["mate"] = utf8Text(e.mate);
         j["matePort"] = e.matePort;
     }
     return j;
@@ -65,14 +65,14 @@ json runReport(sim::ScenarioRun& run, const RunRecord& record, double step)
         }
         events.push_back(j);
     }
-    json report{{"scenario", run.scenario().file.string()}, {"step", step}, {"endTime", host.simTime()},
+    json report{{"scenario", utf8Path(run.scenario().file)}, {"step", step}, {"endTime", host.simTime()},
                 {"events", events}};
     if (r.happened) {
         report["release"] = {{"time", r.time},
                              {"angle", r.angle},
                              {"angleDeg", r.angle * 180.0 / M_PI},
-                             {"tether", r.tether},
-                             {"payload", r.payload},
+                             {"tether", utf8Text(r.tether)},
+                             {"payload", utf8Text(r.payload)},
                              {"payloadSpeed", r.payloadSpeed},
                              {"centreSpeed", r.centreSpeed},
                              {"speedGain", r.payloadSpeed - r.centreSpeed},
@@ -82,20 +82,29 @@ json runReport(sim::ScenarioRun& run, const RunRecord& record, double step)
     json vessels = json::array();
     for (std::size_t i = 0; i < host.vesselCount(); ++i) {
         const sim::VesselRecord& v = *host.vesselAt(i);
-        vessels.push_back({{"name", v.name()},
-                           {"class", v.className()},
+        vessels.push_back({{"name", utf8Text(v.name())},
+                           {"class", utf8Text(v.className())},
                            {"pos", vec(v.state.pos)},
                            {"vel", vec(v.state.vel)},
                            {"mass", v.mass()},
                            {"orbit", orbitJson(v.state.pos, v.state.vel)}});
     }
     report["vessels"] = vessels;
-    report["debugString"] = sim::utf8FromWindows1252(host.debugString());
-    report["warnings"] = host.warnings();  // input that did not stop the run, e.g. a bad mesh file
+    report["debugString"] = utf8Text(host.debugString());
+    json warnings = json::array();  // input that did not stop the run, e.g. a bad mesh file
+    for (const std::string& w : host.warnings())
+        warnings.push_back(utf8Lenient(w));  // they quote paths and the files' own text
+    report["warnings"] = warnings;
     return report;
 }
 
 namespace {
+
+// A text of the report as the terminal shows it: its control characters made visible.
+std::string shown(const std::string& utf8)
+{
+    return escapedControls(utf8);
+}
 
 std::string fmt(const char* format, double v)
 {
@@ -113,22 +122,22 @@ std::string describeEvent(const json& e)
 {
     const std::string kind = e["kind"];
     if (kind == "action")
-        return "action: " + e["text"].get<std::string>();
+        return "action: " + shown(e["text"].get<std::string>());
     if (kind == "release")
-        return "release: " + e["vessel"].get<std::string>() + " port " + std::to_string(e["port"].get<int>()) +
-               " lets go of " + e["mate"].get<std::string>() + ", payload angle " +
+        return "release: " + shown(e["vessel"].get<std::string>()) + " port " + std::to_string(e["port"].get<int>()) +
+               " lets go of " + shown(e["mate"].get<std::string>()) + ", payload angle " +
                fmt("%.6f rad", e["angle"].get<double>()) + fmt(" (%.4f deg)", e["angle"].get<double>() * 180 / M_PI);
     if (kind == "dock" || kind == "undock")
-        return kind + ": " + e["vessel"].get<std::string>() + " port " + std::to_string(e["port"].get<int>()) +
-               (kind == "dock" ? " to " : " from ") + e["mate"].get<std::string>() + " port " +
+        return kind + ": " + shown(e["vessel"].get<std::string>()) + " port " + std::to_string(e["port"].get<int>()) +
+               (kind == "dock" ? " to " : " from ") + shown(e["mate"].get<std::string>()) + " port " +
                std::to_string(e["matePort"].get<int>());
     if (kind == "debug")
-        return "debug line: \"" + e.value("text", std::string()) + "\"";
+        return "debug line: \"" + shown(e.value("text", std::string())) + "\"";
     if (kind == "dialog-open" || kind == "dialog-close")
-        return std::string(kind == "dialog-open" ? "dialog opened: " : "dialog closed: ") + e.value("text", std::string());
+        return std::string(kind == "dialog-open" ? "dialog opened: " : "dialog closed: ") + shown(e.value("text", std::string()));
     if (kind == "control-text")
-        return "dialog shows \"" + e.value("text", std::string()) + "\"";
-    return kind + (e.contains("text") ? ": " + e["text"].get<std::string>() : std::string());
+        return "dialog shows \"" + shown(e.value("text", std::string())) + "\"";
+    return kind + (e.contains("text") ? ": " + shown(e["text"].get<std::string>()) : std::string());
 }
 
 void renderOrbit(std::ostringstream& out, const json& o)
@@ -145,12 +154,12 @@ void renderOrbit(std::ostringstream& out, const json& o)
 std::string renderRunReport(const json& report)
 {
     std::ostringstream out;
-    out << "Scenario " << report["scenario"].get<std::string>() << fmt(", step %g s", report["step"].get<double>())
+    out << "Scenario " << shown(report["scenario"].get<std::string>()) << fmt(", step %g s", report["step"].get<double>())
         << fmt(", ran to t = %.1f s\n", report["endTime"].get<double>());
     if (!report["warnings"].empty()) {
         out << "\nWarnings\n";
         for (const json& w : report["warnings"])
-            out << "  " << w.get<std::string>() << "\n";
+            out << "  " << shown(w.get<std::string>()) << "\n";
     }
     out << "\nTimeline\n";
     for (const json& e : report["events"])
@@ -171,7 +180,7 @@ std::string renderRunReport(const json& report)
     }
     out << "\nVessels at the end\n";
     for (const json& v : report["vessels"]) {
-        out << "  " << v["name"].get<std::string>() << " (" << v["class"].get<std::string>() << ")"
+        out << "  " << shown(v["name"].get<std::string>()) << " (" << shown(v["class"].get<std::string>()) << ")"
             << fmt(", %.1f kg: ", v["mass"].get<double>());
         renderOrbit(out, v["orbit"]);
     }

@@ -1,11 +1,17 @@
 #include "app/track_output.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <stdexcept>
-#include <unistd.h>
 
+#include "app/display_text.h"
+#include "app/external_program.h"
+#include "app/output_file.h"
 #include "sim/earth.h"
 #include "sim/orbit.h"
 
@@ -13,18 +19,16 @@ namespace app {
 
 namespace {
 
-std::ofstream openOut(const std::filesystem::path& file)
+std::ostringstream numbersOut()
 {
-    std::ofstream out(file);
-    if (!out)
-        throw std::runtime_error(file.string() + ": cannot write");
+    std::ostringstream out;
     out.precision(10);
     return out;
 }
 
 // Points of the orbit through (pos, vel) over one period, or over two hours when it is
 // open, projected onto the plane with axes ex, ey [km].
-void writeOrbit(std::ofstream& out, const VECTOR3& pos, const VECTOR3& vel, const VECTOR3& ex, const VECTOR3& ey)
+void writeOrbit(std::ostringstream& out, const VECTOR3& pos, const VECTOR3& vel, const VECTOR3& ex, const VECTOR3& ey)
 {
     const sim::OrbitElements o = sim::orbitOf(pos, vel);
     constexpr int kPoints = 360, kSubsteps = 20;
@@ -46,43 +50,104 @@ void writeOrbit(std::ofstream& out, const VECTOR3& pos, const VECTOR3& vel, cons
     out << "\n\n";
 }
 
-bool haveGnuplot()
+// A text as a gnuplot string: single-quoted, where only a doubled quote is special, with
+// control characters shown as \xNN so that no line break can end the command.
+std::string gnuplotQuoted(std::string_view text)
 {
-    return std::system("command -v gnuplot >/dev/null 2>&1") == 0;
+    std::string out = "'";
+    for (const char c : escapedControls(text)) {
+        out += c;
+        if (c == '\'')
+            out += '\'';
+    }
+    return out + "'";
 }
 
-std::string quotedPath(const std::filesystem::path& p)
+// A vessel name or other simulation text as a plot's title.
+std::string title(std::string_view windows1252)
 {
-    return "'" + p.string() + "'";
+    return gnuplotQuoted(utf8Text(windows1252));
+}
+
+// One CSV field by RFC 4180: quoted when it holds a comma, a quote or a line break, with
+// its quotes doubled.
+std::string csvField(std::string_view text)
+{
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos)
+        return std::string(text);
+    std::string out = "\"";
+    for (const char c : text) {
+        out += c;
+        if (c == '"')
+            out += '"';
+    }
+    return out + "\"";
+}
+
+// A folder of the program's own below the system's temporary folder, removed with it:
+// the plot's data, script and picture before the picture goes to its file.
+class PlotFolder {
+public:
+    PlotFolder()
+    {
+#if defined(_WIN32)
+        throw std::runtime_error("--plot is not available in the Windows build");
+#else
+        std::string pattern = (std::filesystem::temp_directory_path() / "veskar-plot-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error(pattern + ": cannot make a folder for the plot: " + std::strerror(errno));
+        path_ = pattern;
+#endif
+    }
+    ~PlotFolder()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    PlotFolder(const PlotFolder&) = delete;
+    PlotFolder& operator=(const PlotFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+std::string readWhole(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 }  // namespace
 
 void writeTracksCsv(const RunRecord& record, const std::filesystem::path& file)
 {
-    std::ofstream out = openOut(file);
-    out << "vessel,time,x,y,z,vx,vy,vz,mass,altitude\n";
+    std::ostringstream out = numbersOut();
+    out << "vessel,time [s],x [m],y [m],z [m],vx [m/s],vy [m/s],vz [m/s],mass [kg],altitude [m]\n";
     for (std::size_t i = 0; i < record.names().size(); ++i) {
+        const std::string name = csvField(utf8Text(record.names()[i]));
         for (const TrackSample& s : record.tracks()[i]) {
-            out << record.names()[i] << "," << s.time << "," << s.pos.x << "," << s.pos.y << "," << s.pos.z << ","
-                << s.vel.x << "," << s.vel.y << "," << s.vel.z << "," << s.mass << ","
-                << length(s.pos) - sim::earth::radius << "\n";
+            out << name << "," << s.time << "," << s.pos.x << "," << s.pos.y << "," << s.pos.z << "," << s.vel.x << ","
+                << s.vel.y << "," << s.vel.z << "," << s.mass << "," << length(s.pos) - sim::earth::radius << "\n";
         }
     }
+    writeFileAtomically(file, out.str());
 }
 
 namespace {
 
 // Panel 1: the payload angle with the release marked; without a tether, the altitudes.
-void writeTimePanel(const RunRecord& record, const std::filesystem::path& dir, std::ofstream& script)
+void writeTimePanel(const RunRecord& record, const std::filesystem::path& dir, std::ostringstream& script)
 {
-    std::ofstream data = openOut(dir / "time.dat");
+    const std::filesystem::path dataFile = dir / "time.dat";
+    std::ostringstream data = numbersOut();
     std::string plot;
     if (!record.angles().empty()) {
         for (const auto& [t, a] : record.angles())
             data << t << " " << a * 180.0 / M_PI << "\n";
         script << "set title 'Payload angle'\nset ylabel 'angle [deg]'\n";
-        plot = "plot " + quotedPath(dir / "time.dat") + " using 1:2 with lines title 'payload angle'\n";
+        plot = "plot " + gnuplotQuoted(dataFile.string()) + " using 1:2 with lines title 'payload angle'\n";
         const Release& r = record.release();
         if (r.happened)
             script << "set arrow from " << r.time << ", graph 0 to " << r.time << ", graph 1 nohead lc rgb 'red'\n"
@@ -94,29 +159,31 @@ void writeTimePanel(const RunRecord& record, const std::filesystem::path& dir, s
             for (const TrackSample& s : record.tracks()[i])
                 data << s.time << " " << (length(s.pos) - sim::earth::radius) / 1000 << "\n";
             data << "\n\n";
-            plot += std::string(i ? "," : "") + " " + quotedPath(dir / "time.dat") + " index " + std::to_string(i) +
-                    " using 1:2 with lines title '" + record.names()[i] + "'";
+            plot += std::string(i ? "," : "") + " " + gnuplotQuoted(dataFile.string()) + " index " +
+                    std::to_string(i) + " using 1:2 with lines title " + title(record.names()[i]);
         }
         plot += "\n";
     }
     script << "set xlabel 'time [s]'\nset grid\n" << plot << "unset arrow\nunset label\n";
+    writeFileAtomically(dataFile, data.str());
 }
 
 // Panel 2: orbits in the plane of the first one: before and after the release, or each
-// vessel's orbit at the start and at the end.
-void writeOrbitPanel(const RunRecord& record, const std::filesystem::path& dir, std::ofstream& script)
+// vessel's orbit at the start and at the end. Titles are gnuplot strings.
+void writeOrbitPanel(const RunRecord& record, const std::filesystem::path& dir, std::ostringstream& script)
 {
-    std::ofstream data = openOut(dir / "orbits.dat");
+    const std::filesystem::path dataFile = dir / "orbits.dat";
+    std::ostringstream data = numbersOut();
     std::vector<std::string> titles;
     std::vector<std::pair<VECTOR3, VECTOR3>> states;
     const Release& r = record.release();
     if (r.happened) {
         states = {{r.centrePosBefore, r.centreVelBefore}, {r.payloadPos, r.payloadVel}};
-        titles = {"centre of gravity before", "payload after"};
+        titles = {"'centre of gravity before'", "'payload after'"};
         for (std::size_t i = 0; i < record.names().size(); ++i) {
             if (record.names()[i] == r.tether && record.tracks()[i].back().time > r.time) {
                 states.push_back({record.tracks()[i].back().pos, record.tracks()[i].back().vel});
-                titles.push_back("tether after");
+                titles.push_back("'tether after'");
             }
         }
     } else {
@@ -124,8 +191,8 @@ void writeOrbitPanel(const RunRecord& record, const std::filesystem::path& dir, 
             const auto& track = record.tracks()[i];
             states.push_back({track.front().pos, track.front().vel});
             states.push_back({track.back().pos, track.back().vel});
-            titles.push_back(record.names()[i] + " at the start");
-            titles.push_back(record.names()[i] + " at the end");
+            titles.push_back(title(record.names()[i] + " at the start"));
+            titles.push_back(title(record.names()[i] + " at the end"));
         }
     }
     VECTOR3 ex{1, 0, 0}, ey{0, 1, 0};
@@ -136,46 +203,58 @@ void writeOrbitPanel(const RunRecord& record, const std::filesystem::path& dir, 
     std::string plot = "plot";
     for (std::size_t i = 0; i < states.size(); ++i) {
         writeOrbit(data, states[i].first, states[i].second, ex, ey);
-        plot += " " + quotedPath(dir / "orbits.dat") + " index " + std::to_string(i) + " with lines title '" +
-                titles[i] + "',";
+        plot += " " + gnuplotQuoted(dataFile.string()) + " index " + std::to_string(i) + " with lines title " +
+                titles[i] + ",";
     }
     for (int i = 0; i <= 360; ++i) {
         const double a = 2 * M_PI * i / 360.0;
         data << sim::earth::radius / 1000 * std::cos(a) << " " << sim::earth::radius / 1000 * std::sin(a) << "\n";
     }
-    plot += " " + quotedPath(dir / "orbits.dat") + " index " + std::to_string(states.size()) +
+    plot += " " + gnuplotQuoted(dataFile.string()) + " index " + std::to_string(states.size()) +
             " with lines lc rgb 'blue' title 'Earth'\n";
     script << "set title 'Orbits'\nset xlabel 'km'\nset ylabel 'km'\nset size ratio -1\n" << plot;
+    writeFileAtomically(dataFile, data.str());
+}
+
+std::filesystem::path plotter()
+{
+#if defined(_WIN32)
+    throw std::runtime_error("--plot is not available in the Windows build");
+#else
+    if (auto found = findOnPath("gnuplot"))
+        return *found;
+    throw std::runtime_error("--plot needs gnuplot, which is not installed (tools/setup installs it)");
+#endif
 }
 
 }  // namespace
 
 void requirePlotter()
 {
-    if (!haveGnuplot())
-        throw std::runtime_error("--plot needs gnuplot, which is not installed (tools/setup installs it)");
+    plotter();
 }
 
+// gnuplot draws into the program's own temporary folder; the picture then goes to `file`
+// as every output does. So the script names no path of the user's, and a failed plot
+// leaves an earlier file as it was.
 void writePlot(const RunRecord& record, const std::filesystem::path& file)
 {
-    requirePlotter();
-    const auto dir = std::filesystem::temp_directory_path() / ("veskar-plot-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    {
-        std::ofstream script = openOut(dir / "plot.gp");
-        script << "set terminal pngcairo size 1200,600\nset output " << quotedPath(file) << "\n"
-               << "set multiplot layout 1,2\n";
-        writeTimePanel(record, dir, script);
-        writeOrbitPanel(record, dir, script);
-        script << "unset multiplot\n";
-    }
-    const int status =
-        std::system(("gnuplot " + quotedPath(dir / "plot.gp") + " 2>" + quotedPath(dir / "err.txt")).c_str());
-    std::ifstream err(dir / "err.txt");
-    const std::string why((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
-    std::filesystem::remove_all(dir);
-    if (status != 0)
-        throw std::runtime_error(file.string() + ": gnuplot failed: " + why);
+    const std::filesystem::path gnuplot = plotter();
+    const PlotFolder folder;
+    const std::filesystem::path picture = folder.path() / "plot.png";
+    std::ostringstream script = numbersOut();
+    script << "set encoding utf8\nset terminal pngcairo noenhanced size 1200,600\nset output "
+           << gnuplotQuoted(picture.string()) << "\nset multiplot layout 1,2\n";
+    writeTimePanel(record, folder.path(), script);
+    writeOrbitPanel(record, folder.path(), script);
+    script << "unset multiplot\nset output\n";
+    writeFileAtomically(folder.path() / "plot.gp", script.str());
+
+    const std::filesystem::path messages = folder.path() / "messages.txt";
+    const int status = runWithoutShell(gnuplot, {(folder.path() / "plot.gp").string()}, messages);
+    if (status != 0 || !std::filesystem::is_regular_file(picture))
+        throw std::runtime_error(file.string() + ": gnuplot failed: " + readWhole(messages));
+    writeFileAtomically(file, readWhole(picture));
 }
 
 }  // namespace app

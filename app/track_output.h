@@ -7,7 +7,9 @@
 
 namespace app {
 
-// One line per vessel and sample: vessel, time, position, velocity, mass, altitude.
+// One line per vessel and sample: vessel, time, position, velocity, mass, altitude, with
+// the units in the header; names in UTF-8, quoted by RFC 4180 where they need it. Written
+// whole or not at all (see writeFileAtomically).
 void writeTracksCsv(const RunRecord& record, const std::filesystem::path& file);
 
 // Throws std::runtime_error, saying so, when gnuplot is not on the path: a run asked for
@@ -15,7 +17,8 @@ void writeTracksCsv(const RunRecord& record, const std::filesystem::path& file);
 void requirePlotter();
 
 // The payload angle over time with the release marked, and the orbits before and after the
-// release in the orbit plane. Throws std::runtime_error when gnuplot is missing or fails.
+// release in the orbit plane. gnuplot runs without a shell, every text in its script
+// quoted. Throws std::runtime_error when gnuplot is missing or fails, or on Windows.
 void writePlot(const RunRecord& record, const std::filesystem::path& file);
 
 }  // namespace app

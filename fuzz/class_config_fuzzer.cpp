@@ -24,6 +24,7 @@ void checkValues(const sim::ClassConfig& cfg)
             cfg.number(key);
         } catch (const sim::InputError& e) {
             fuzz::check(e.line() > 0, "a malformed number without its line");
+            fuzz::checkMessage(e.problem());
         }
     }
     for (const char* key : {"Inertia", "CameraOffset"}) {
@@ -31,6 +32,7 @@ void checkValues(const sim::ClassConfig& cfg)
             cfg.vector(key);
         } catch (const sim::InputError& e) {
             fuzz::check(e.line() > 0, "a malformed vector without its line");
+            fuzz::checkMessage(e.problem());
         }
     }
     for (const char* key : {"Module", "MeshName", "ClassName"}) {
@@ -55,6 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkValues(sim::readClassConfig(in, "fuzz.cfg"));
     } catch (const sim::InputError& e) {
         fuzz::check(e.line() > 0, "an error without its line");
+        fuzz::checkMessage(e.problem());
     }
     return 0;
 }

@@ -20,4 +20,14 @@ inline void check(bool ok, const char* what)
         fail(what);
 }
 
+// An error message quotes input only as a short, escaped excerpt: it stays short and holds
+// no control or non-ASCII byte, whatever the input.
+inline void checkMessage(const std::string& problem)
+{
+    check(problem.size() <= 400, "an error message that quotes too much of the input");
+    for (const char c : problem)
+        check(static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F,
+              "an error message with a raw control or non-ASCII byte");
+}
+
 }  // namespace fuzz

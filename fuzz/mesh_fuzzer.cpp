@@ -20,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         mesh = sim::readMesh(in, "fuzz.msh");
     } catch (const sim::InputError& e) {
         fuzz::check(e.line() > 0, "an error without its line");
+        fuzz::checkMessage(e.problem());
         return 0;
     }
     for (const MeshGroup& g : mesh.groups) {

@@ -27,6 +27,17 @@ DockLine parseDockLine(const std::filesystem::path& file, int lineNo, std::strin
     return {{n[0], n[1], n[2]}, {n[3], n[4], n[5]}, {n[6], n[7], n[8]}};
 }
 
+// The empty mass [kg] and the mass-normalised moments of inertia [m^2] divide the forces
+// and torques: each must be a positive, finite number.
+void checkMassProperties(const ClassConfig& cfg)
+{
+    if (const auto mass = cfg.number("Mass"); mass && !(*mass > 0.0))
+        throw InputError(cfg.file, cfg.lines.at("mass"), "Mass must be above 0 kg, not " + excerpt(*cfg.text("Mass")));
+    if (const auto pmi = cfg.vector("Inertia"); pmi && !(pmi->x > 0.0 && pmi->y > 0.0 && pmi->z > 0.0))
+        throw InputError(cfg.file, cfg.lines.at("inertia"),
+                         "Inertia needs three numbers above 0 m^2, not " + excerpt(*cfg.text("Inertia")));
+}
+
 }  // namespace
 
 std::optional<std::string> ClassConfig::text(const std::string& key) const
@@ -44,7 +55,7 @@ std::optional<double> ClassConfig::number(const std::string& key) const
         return std::nullopt;
     const auto parsed = parseDouble(*value);
     if (!parsed)
-        throw InputError(file, lines.at(toLower(key)), key + " is not a number: '" + *value + "'");
+        throw InputError(file, lines.at(toLower(key)), key + " is not a number: " + excerpt(*value));
     return parsed;
 }
 
@@ -55,7 +66,7 @@ std::optional<VECTOR3> ClassConfig::vector(const std::string& key) const
         return std::nullopt;
     const auto parsed = parseNumbers(*value, 3);
     if (!parsed)
-        throw InputError(file, lines.at(toLower(key)), key + " needs three numbers: '" + *value + "'");
+        throw InputError(file, lines.at(toLower(key)), key + " needs three numbers: " + excerpt(*value));
     return VECTOR3{(*parsed)[0], (*parsed)[1], (*parsed)[2]};
 }
 
@@ -71,19 +82,22 @@ std::optional<std::string> ClassConfig::module() const
 
 ClassConfig readClassConfig(const std::filesystem::path& file)
 {
-    std::ifstream in = openInputFile(file, "class configuration");
-    return readClassConfig(in, file);
+    return guardedRead(file, "class configuration", [&] {
+        std::ifstream in = openInputFile(file, "class configuration");
+        return readClassConfig(in, file);
+    });
 }
 
 ClassConfig readClassConfig(std::istream& in, const std::filesystem::path& file)
 {
     ClassConfig cfg;
     cfg.file = file;
+    InputLines lines(in, file);
     std::string raw;
     int lineNo = 0;
     bool inDockList = false;
-    while (std::getline(in, raw)) {
-        ++lineNo;
+    while (lines.next(raw)) {
+        lineNo = lines.lineNumber();
         const std::string_view line = trim(stripComment(raw));
         if (line.empty())
             continue;
@@ -100,19 +114,21 @@ ClassConfig readClassConfig(std::istream& in, const std::filesystem::path& file)
         }
         const auto eq = line.find('=');
         if (eq == std::string_view::npos)
-            throw InputError(file, lineNo, "expected 'Key = Value', found '" + std::string(line) + "'");
+            throw InputError(file, lineNo, "expected 'Key = Value', found " + excerpt(line));
         const std::string key = toLower(trim(line.substr(0, eq)));
         if (key.empty())
             throw InputError(file, lineNo, "a line has a value but no key");
-        if (!cfg.values.contains(key)) {
-            cfg.values.emplace(key, std::string(trim(line.substr(eq + 1))));
-            cfg.lines.emplace(key, lineNo);
-        }
+        if (const auto first = cfg.lines.find(key); first != cfg.lines.end())
+            throw InputError(file, lineNo, excerpt(trim(line.substr(0, eq))) + " is given twice: on line " +
+                                               std::to_string(first->second) + " and on line " + std::to_string(lineNo));
+        cfg.values.emplace(key, std::string(trim(line.substr(eq + 1))));
+        cfg.lines.emplace(key, lineNo);
     }
     if (in.bad())
         throw InputError(file, "read error");
     if (inDockList)
         throw InputError(file, lineNo, "BEGIN_DOCKLIST without END_DOCKLIST");
+    checkMassProperties(cfg);
     return cfg;
 }
 
@@ -120,7 +136,7 @@ std::filesystem::path findClassConfig(const std::filesystem::path& root, const s
 {
     const auto relative = relativeName(className);
     if (!relative)
-        throw InputError(root / "Config" / "Vessels", "'" + className + "' is not a valid vessel class name");
+        throw InputError(root / "Config" / "Vessels", excerpt(className) + " is not a valid vessel class name");
     const std::filesystem::path name = relative->string() + ".cfg";
     const std::filesystem::path inVessels = root / "Config" / "Vessels" / name, inConfig = root / "Config" / name;
     for (const auto& candidate : {inVessels, inConfig}) {
@@ -128,8 +144,8 @@ std::filesystem::path findClassConfig(const std::filesystem::path& root, const s
         if (std::filesystem::exists(candidate))
             return candidate;
     }
-    throw InputError(inVessels, "no such file (nor " + inConfig.string() + "), so no configuration for vessel class '" +
-                                    className + "'");
+    throw InputError(inVessels, "no such file (nor " + inConfig.string() + "), so no configuration for vessel class " +
+                                    excerpt(className));
 }
 
 }  // namespace sim

@@ -1,6 +1,6 @@
 // A vessel class configuration (Config/Vessels/<ClassName>.cfg): `Key = Value` lines with
-// case-insensitive keys, ';' comments, the first occurrence of a key winning, and an
-// optional BEGIN_DOCKLIST ... END_DOCKLIST block for classes without a module.
+// case-insensitive keys given once each, ';' comments, and an optional BEGIN_DOCKLIST ...
+// END_DOCKLIST block for classes without a module.
 #pragma once
 
 #include <filesystem>
@@ -36,7 +36,8 @@ struct ClassConfig {
     std::optional<std::string> module() const;  // Module, if given
 };
 
-// Reads a configuration file. Throws InputError on an unreadable file or a malformed line.
+// Reads a configuration file. Throws InputError on an unreadable file, a malformed line,
+// a key given twice, or a Mass or Inertia that is not positive.
 ClassConfig readClassConfig(const std::filesystem::path& file);
 // The same from a stream; `file` names it in errors and becomes the configuration's file.
 ClassConfig readClassConfig(std::istream& in, const std::filesystem::path& file);

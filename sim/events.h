@@ -14,6 +14,9 @@ struct HostEvent {
                            // "dock", "undock", "debug"
     std::string vessel;    // the vessel it concerns, if any
     std::string text;      // action line, command label, control text, debug line...
+                           // an action that ran after its time ends "(due at <t> s)"
+    double scheduled = 0.0;  // action: the time it was due [s]; `time` is when it ran, the
+                             // first step boundary at or after it
     int port = -1;         // dock and undock: the port of `vessel`
     std::string mate;      // dock and undock: the other vessel
     int matePort = -1;

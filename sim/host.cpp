@@ -4,10 +4,12 @@
 #include <stdexcept>
 
 #include "host/module.h"
+#include "sim/class_module.h"
 #include "sim/composite.h"
 #include "sim/current_host.h"
 #include "sim/docking.h"
 #include "sim/errors.h"
+#include "sim/text_parse.h"
 
 namespace sim {
 
@@ -31,7 +33,7 @@ void Host::checkNewName(const std::string& name) const
     if (name.empty())
         throw std::invalid_argument("a vessel needs a name");
     if (findVessel(name))
-        throw std::invalid_argument("a vessel named '" + name + "' already exists");
+        throw std::invalid_argument("a vessel named " + excerpt(name) + " already exists");
 }
 
 VesselRecord& Host::createVessel(const std::string& name, const std::string& className)
@@ -40,27 +42,18 @@ VesselRecord& Host::createVessel(const std::string& name, const std::string& cla
     const std::filesystem::path cfgPath = findClassConfig(root_, className);
     ClassConfig cfg = readClassConfig(cfgPath);
 
-    LoadedModule* module = nullptr;
-    OvcInitFunc init = nullptr;
-    if (const auto moduleName = cfg.module()) {
-        if (moduleName->empty())
-            throw InputError(cfgPath, cfg.lines.at("module"), "Module names no module");
-        module = &loader_.load(*moduleName);
-        init = module->function<OvcInitFunc>("ovcInit");
-        if (!init)
-            throw InputError(module->file(), "vessel module has no entry point 'ovcInit'");
-        if (!module->function<OvcExitFunc>("ovcExit"))
-            throw InputError(module->file(), "vessel module has no entry point 'ovcExit'");
+    ClassModule module;
+    if (cfg.module()) {
+        module = loadClassModule(loader_, cfg);
     } else if (!cfg.text("Mass")) {
         throw InputError(cfgPath, "the class has no Module and does not describe the vessel (no Mass)");
     }
 
     auto record = std::make_unique<VesselRecord>(name, className);
     record->config = std::move(cfg);
-    record->module = module;
-    if (module)
-        record->exitFn = module->function<OvcExitFunc>("ovcExit");
-    return instantiate(std::move(record), init);
+    record->module = module.module;
+    record->exitFn = module.exit;
+    return instantiate(std::move(record), module.init);
 }
 
 VesselRecord& Host::createVessel(const std::string& name, const std::string& className, EntryPoints module)
@@ -85,7 +78,7 @@ VesselRecord& Host::instantiate(std::unique_ptr<VesselRecord> record, OvcInitFun
         if (!vessel.iface) {
             const std::string name = vessel.name();
             vessels_.pop_back();
-            throw std::runtime_error("ovcInit returned no vessel for '" + name + "'");
+            throw std::runtime_error("ovcInit returned no vessel for " + excerpt(name));
         }
     } else {
         vessel.ownObject = std::make_unique<HostOwnVessel>(vessel.handle(), options_.flightModel);

@@ -22,27 +22,18 @@ namespace {
 
 constexpr long kMaxVertices = 65536;           // triangle corners are 16-bit vertex indices
 constexpr long kMaxCount = 1L << 24;           // bound on any other count in the file
-constexpr std::size_t kQuoteLength = 40;       // characters of offending text quoted in errors
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-
-std::string excerpt(std::string_view text)
-{
-    if (text.size() > kQuoteLength)
-        return "'" + std::string(text.substr(0, kQuoteLength)) + "...'";
-    return "'" + std::string(text) + "'";
-}
 
 // The file's non-blank lines, trimmed, with their numbers (from 1).
 class MeshLines {
 public:
-    MeshLines(std::istream& in, const std::filesystem::path& file) : in_(in), file_(file) {}
+    MeshLines(std::istream& in, const std::filesystem::path& file) : in_(in, file), file_(file) {}
 
     // Line 1 as it stands (trimmed, without a byte-order mark); empty for an empty file.
     std::string firstLine()
     {
         std::string raw;
-        if (std::getline(in_, raw))
-            ++lineNo_;
+        in_.next(raw);
         line_ = 1;
         std::string_view s = raw;
         if (s.substr(0, kUtf8Bom.size()) == kUtf8Bom)
@@ -79,23 +70,21 @@ private:
             return true;
         }
         std::string raw;
-        while (std::getline(in_, raw)) {
-            ++lineNo_;
+        while (in_.next(raw)) {
             const std::string_view s = trim(raw);
             if (!s.empty()) {
                 current_ = std::string(s);
-                line_ = lineNo_;
+                line_ = in_.lineNumber();
                 return true;
             }
         }
-        line_ = lineNo_;  // at the end, errors point at the last line
+        line_ = in_.lineNumber();  // at the end, errors point at the last line
         return false;
     }
 
-    std::istream& in_;
+    InputLines in_;
     const std::filesystem::path& file_;
     std::string current_;
-    int lineNo_ = 0;   // lines read so far
     int line_ = 0;     // number of the line last returned
     bool pending_ = false;
 };
@@ -257,10 +246,10 @@ COLOUR4 parseColour(MeshLines& lines, const char* which, float* power)
 
 MATERIAL readMaterial(MeshLines& lines, const std::string& expectedName)
 {
-    const std::string_view text = lines.next("'MATERIAL " + expectedName + "'");
+    const std::string_view text = lines.next(excerpt("MATERIAL " + expectedName));
     const auto words = splitWords(text);
     if (!equalsIgnoreCase(words[0], "MATERIAL"))
-        lines.fail("expected the block 'MATERIAL " + expectedName + "', found " + excerpt(text));
+        lines.fail("expected the block " + excerpt("MATERIAL " + expectedName) + ", found " + excerpt(text));
     MATERIAL m{};
     m.diffuse = parseColour(lines, "diffuse", nullptr);
     m.ambient = parseColour(lines, "ambient", nullptr);
@@ -336,8 +325,10 @@ HostMesh readMesh(std::istream& in, const std::filesystem::path& file)
 
 HostMesh readMeshFile(const std::filesystem::path& file)
 {
-    std::ifstream in = openInputFile(file, "mesh file");
-    return readMesh(in, file);
+    return guardedRead(file, "mesh file", [&] {
+        std::ifstream in = openInputFile(file, "mesh file");
+        return readMesh(in, file);
+    });
 }
 
 }  // namespace sim

@@ -5,6 +5,7 @@
 
 #include "sim/errors.h"
 #include "sim/safe_name.h"
+#include "sim/text_parse.h"
 
 namespace sim {
 
@@ -63,9 +64,9 @@ LoadedModule& ModuleLoader::load(const std::string& name)
 
     const std::filesystem::path file = fileFor(name);
     if (file.empty())
-        throw InputError(dir_, "'" + name + "' is not a valid module name");
+        throw InputError(dir_, excerpt(name) + " is not a valid module name below " + dir_.filename().string() + "/");
     if (!std::filesystem::is_regular_file(file))
-        throw InputError(file, "module '" + name + "' not found");
+        throw InputError(file, "module " + excerpt(name) + " not found in " + dir_.filename().string() + "/");
     void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char* why = dlerror();

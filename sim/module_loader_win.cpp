@@ -10,6 +10,7 @@
 
 #include "sim/errors.h"
 #include "sim/safe_name.h"
+#include "sim/text_parse.h"
 
 namespace sim {
 
@@ -88,9 +89,9 @@ LoadedModule& ModuleLoader::load(const std::string& name)
 
     const std::filesystem::path file = fileFor(name);
     if (file.empty())
-        throw InputError(dir_, "'" + name + "' is not a valid module name");
+        throw InputError(dir_, excerpt(name) + " is not a valid module name below " + dir_.filename().string() + "/");
     if (!std::filesystem::is_regular_file(file))
-        throw InputError(file, "module '" + name + "' not found");
+        throw InputError(file, "module " + excerpt(name) + " not found in " + dir_.filename().string() + "/");
     const std::filesystem::path full = std::filesystem::absolute(file);
     const DLL_DIRECTORY_COOKIE modules = AddDllDirectory(modulesFolder(std::filesystem::absolute(dir_)).c_str());
     HMODULE handle = LoadLibraryExW(full.c_str(), nullptr,

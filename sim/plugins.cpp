@@ -15,26 +15,36 @@ namespace {
 constexpr const char* kListFile = "Config/Plugins.cfg";
 constexpr const char* kPluginFolder = "Modules/Plugin";
 
-}  // namespace
-
-std::vector<PluginListEntry> readPluginList(const std::filesystem::path& file)
+// The entries of a list read from `in`, one name a line.
+std::vector<PluginListEntry> readListLines(std::istream& in, const std::filesystem::path& file)
 {
-    std::ifstream in = openInputFile(file, "plug-in list");
+    InputLines lines(in, file);
     std::vector<PluginListEntry> entries;
     std::string raw;
-    for (int line = 1; std::getline(in, raw); ++line) {
+    while (lines.next(raw)) {
+        const int line = lines.lineNumber();
         const std::string name(trim(std::string_view(raw).substr(0, raw.find(';'))));
         if (name.empty())
             continue;
         if (!relativeName(name))
-            throw InputError(file, line, "'" + name + "' is not a plug-in name below Modules/Plugin/");
+            throw InputError(file, line, excerpt(name) + " is not a plug-in name below Modules/Plugin/");
         const auto same = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.name == name; });
         if (same != entries.end())
-            throw InputError(file, line, "plug-in '" + name + "' is listed twice (first on line " +
+            throw InputError(file, line, "plug-in " + excerpt(name) + " is listed twice (first on line " +
                                              std::to_string(same->line) + ")");
         entries.push_back({name, line});
     }
     return entries;
+}
+
+}  // namespace
+
+std::vector<PluginListEntry> readPluginList(const std::filesystem::path& file)
+{
+    return guardedRead(file, "plug-in list", [&] {
+        std::ifstream in = openInputFile(file, "plug-in list");
+        return readListLines(in, file);
+    });
 }
 
 Plugins::Plugins(const std::filesystem::path& root) : listFile_(root / kListFile), dir_(root / kPluginFolder) {}
@@ -54,12 +64,12 @@ std::unique_ptr<HostModule> Plugins::load(const PluginListEntry& entry)
             InitLib(m->library->instance());
         m->resources = loadModuleResources(*m->library);
     } catch (const InputError& e) {
-        throw InputError(listFile_, entry.line, "plug-in '" + entry.name + "': " + e.what());
+        throw InputError(listFile_, entry.line, "plug-in " + excerpt(entry.name) + ": " + e.what());
     }
     m->preStep = m->library->function<OpcPreStepFunc>("opcPreStep");
     if (!m->library->symbol("InitModule") && !m->library->symbol("ExitModule") && !m->preStep)
         throw InputError(listFile_, entry.line,
-                         "plug-in '" + entry.name + "': " + m->library->file().string() +
+                         "plug-in " + excerpt(entry.name) + ": " + m->library->file().string() +
                              " has none of the entry points InitModule, ExitModule, opcPreStep");
     return m;
 }

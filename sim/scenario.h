@@ -28,6 +28,7 @@ struct ScenarioVessel {
     VECTOR3 vrot{};                 // angular velocity, vessel frame [deg/s]
     std::vector<std::pair<int, double>> propellantLevels;  // resource index, 0..1
     std::vector<std::pair<int, double>> thrusterLevels;    // thruster index, 0..1
+    int propellantLine = 0, thrusterLine = 0;               // where PRPLEVEL and THLEVEL are
     struct Dock {
         int port;
         int matePort;
@@ -66,7 +67,13 @@ struct Scenario {
 };
 
 // Reads a scenario. Throws InputError naming the file, the line and the problem; a
-// scenario is either read whole or not at all.
+// scenario is either read whole or not at all. Beyond the form, the physics is checked:
+// every vessel has RPOS and RVEL, above the Earth's surface and within the bounds below,
+// and every block comes once at most.
+inline constexpr double kMaxPositionRadius = 1e10;  // |RPOS| [m]: 26 times the Moon's distance
+inline constexpr double kMaxSpeed = 1e5;            // |RVEL| [m/s]: over 8 times the escape speed in low orbit
+inline constexpr double kMaxSpinRate = 1000.0;      // |VROT| [deg/s]: a degree a step at the shortest step
+inline constexpr double kMaxAttitudeAngle = 360.0;  // each AROT angle, either way [deg]
 Scenario readScenario(const std::filesystem::path& file);
 Scenario parseScenario(const std::string& text, const std::filesystem::path& file);
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdio>
 #include <limits>
 
 #include "host/keys.h"
@@ -66,7 +67,7 @@ std::string checkArguments(const ScenarioAction& a)
 {
     const auto& args = a.args;
     if (a.kind == "click" && !isId(args[0]))
-        return "click needs a control id, found '" + args[0] + "'";
+        return "click needs a control id, found " + excerpt(args[0]);
     if (a.kind == "key" && (!keyCode(args[0]) || (args.size() == 2 && args[1] != "up")))
         return "key needs L, ENTER, ESC or a code 0xNN, and optionally 'up'";
     if (a.kind == "thrust") {
@@ -94,7 +95,7 @@ VesselRecord& namedVessel(Host& host, const std::string& name, const std::filesy
 {
     VesselRecord* v = host.findVessel(name);
     if (!v)
-        throw InputError(file, line, "no vessel '" + name + "'");
+        throw InputError(file, line, "no vessel " + excerpt(name));
     return *v;
 }
 
@@ -111,18 +112,33 @@ void runVc(Host& host, const ScenarioAction& a, const std::filesystem::path& fil
     }
 }
 
-void runDialogAction(Host& host, const ScenarioAction& a)
+// A dialog action that finds no dialog, or nothing in it to work, does nothing, as for a
+// user; the report's warnings say so.
+void runDialogAction(Host& host, const ScenarioAction& a, const std::filesystem::path& file)
 {
     HWND dialog = topDialog(host);
+    bool done = false;
     if (!dialog)
-        return;  // like a click with no dialog on screen: nothing happens
-    if (a.kind == "click")
-        host.dialogs().click(dialog, static_cast<int>(*parseInt(a.args[0])));
+        host.warn(InputError(file, a.line, a.kind + ": no dialog is open").what());
+    else if (a.kind == "click")
+        done = host.dialogs().click(dialog, static_cast<int>(*parseInt(a.args[0])));
     else if (a.kind == "enter")
-        host.dialogs().pressEnter(dialog);
+        done = host.dialogs().pressEnter(dialog);
     else
-        host.dialogs().pressEscape(dialog);
+        done = host.dialogs().pressEscape(dialog);
+    if (dialog && !done)
+        host.warn(InputError(file, a.line,
+                             a.kind == "click" ? "click: the open dialog has no button " + excerpt(a.args[0]) + " to click"
+                                               : a.kind + ": the open dialog has no button for it")
+                      .what());
 }
+
+bool hasGroup(const VesselRecord& v, THGROUP_TYPE type)
+{
+    return std::any_of(v.thrusterGroups.begin(), v.thrusterGroups.end(), [&](const auto& g) { return g->type == type; });
+}
+
+constexpr double kLateSlack = 1e-9;  // [s]: an action this much after its time ran on time
 
 }  // namespace
 
@@ -152,9 +168,9 @@ std::string checkAction(const ScenarioAction& a)
 {
     const auto form = std::find_if(kForms.begin(), kForms.end(), [&](const ActionForm& f) { return a.kind == f.kind; });
     if (form == kForms.end())
-        return "unknown action '" + a.kind + "'";
+        return "unknown action " + excerpt(a.kind);
     if (a.args.size() < form->minArgs || a.args.size() > form->maxArgs)
-        return "wrong number of arguments for '" + a.kind + "'";
+        return "wrong number of arguments for " + excerpt(a.kind);
     return checkArguments(a);
 }
 
@@ -163,10 +179,12 @@ std::string checkActionTarget(Host& host, const ScenarioAction& a)
     if (a.kind == "command") {
         const auto& list = host.customCommands().list();
         const bool known = std::any_of(list.begin(), list.end(), [&](const auto& c) { return c.label == a.args[0]; });
-        return known ? "" : "no custom command '" + a.args[0] + "'";
+        return known ? "" : "no custom command " + excerpt(a.args[0]);
     }
     if ((a.kind == "thrust" || a.kind == "focus" || a.kind == "visual") && !host.findVessel(a.args[0]))
-        return "no vessel '" + a.args[0] + "'";
+        return "no vessel " + excerpt(a.args[0]);
+    if (a.kind == "thrust" && !hasGroup(*host.findVessel(a.args[0]), *groupType(a.args[1])))
+        return excerpt(a.args[0]) + " has no thruster group " + excerpt(a.args[1]);
     return "";
 }
 
@@ -176,18 +194,27 @@ void runAction(Host& host, const ScenarioAction& a, const std::filesystem::path&
     for (const auto& arg : a.args)
         line += " " + arg;
     HostEvent e;
-    e.time = host.simTime(), e.kind = "action", e.text = line;
+    e.time = host.simTime(), e.kind = "action", e.text = line, e.scheduled = a.time;
+    if (e.time > a.time + kLateSlack) {
+        char due[48];
+        std::snprintf(due, sizeof due, " (due at %.10g s)", a.time);
+        e.text += due;
+    }
     host.events().add(std::move(e));
 
     if (a.kind == "command") {
         if (!host.customCommands().pick(a.args[0]))
-            throw InputError(file, a.line, "no custom command '" + a.args[0] + "'");
+            throw InputError(file, a.line, "no custom command " + excerpt(a.args[0]));
     } else if (a.kind == "click" || a.kind == "enter" || a.kind == "esc") {
-        runDialogAction(host, a);
+        runDialogAction(host, a, file);
     } else if (a.kind == "key") {
         if (host.focus)
             host.pressKey(*host.focus, *keyCode(a.args[0]), a.args.size() == 1);
     } else if (a.kind == "thrust") {
+        if (!hasGroup(namedVessel(host, a.args[0], file, a.line), *groupType(a.args[1])))
+            host.warn(InputError(file, a.line, "thrust: " + excerpt(a.args[0]) + " has no thruster group " +
+                                                   excerpt(a.args[1]))
+                          .what());
         setThrusterGroupLevel(namedVessel(host, a.args[0], file, a.line), *groupType(a.args[1]),
                               *parseDouble(a.args[2]));
     } else if (a.kind == "vc") {

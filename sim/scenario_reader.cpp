@@ -1,11 +1,14 @@
 // Reading scenario files.
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <set>
 #include <sstream>
 
+#include "sim/earth.h"
 #include "sim/errors.h"
 #include "sim/input_file.h"
 #include "sim/scenario.h"
@@ -29,6 +32,7 @@ private:
     bool next(std::string_view& line);
     [[noreturn]] void fail(const std::string& problem) const { throw InputError(file_, lineNo_, problem); }
     VECTOR3 vector3(std::string_view rest, const char* key) const;
+    VECTOR3 bounded(std::string_view rest, const char* key, double limit, const char* unit) const;
     double number(std::string_view word, const char* what) const;
 
     void readDescription(Scenario& s);
@@ -45,6 +49,7 @@ private:
     std::filesystem::path file_;
     std::string raw_;
     int lineNo_ = 0;
+    std::map<std::string, int, std::less<>> blocks_;  // each block read so far, and its line
 };
 
 // The first word of a line and the rest, trimmed.
@@ -82,7 +87,7 @@ double Reader::number(std::string_view word, const char* what) const
 {
     const auto v = parseDouble(word);
     if (!v)
-        fail(std::string(what) + " is not a number: '" + std::string(word) + "'");
+        fail(std::string(what) + " is not a number: " + excerpt(word));
     return *v;
 }
 
@@ -90,8 +95,20 @@ VECTOR3 Reader::vector3(std::string_view rest, const char* key) const
 {
     const auto v = parseNumbers(rest, 3);
     if (!v)
-        fail(std::string(key) + " needs three numbers, found '" + std::string(rest) + "'");
+        fail(std::string(key) + " needs three numbers, found " + excerpt(rest));
     return {(*v)[0], (*v)[1], (*v)[2]};
+}
+
+// A vector whose length is at most `limit`: larger ones are typing errors, not states.
+VECTOR3 Reader::bounded(std::string_view rest, const char* key, double limit, const char* unit) const
+{
+    const VECTOR3 v = vector3(rest, key);
+    if (!(length(v) <= limit)) {
+        std::ostringstream why;
+        why << key << " of length " << length(v) << " " << unit << " is beyond " << limit << " " << unit;
+        fail(why.str());
+    }
+    return v;
 }
 
 Scenario Reader::read()
@@ -102,7 +119,10 @@ Scenario Reader::read()
     while (next(line)) {
         const auto [key, rest] = keyAndRest(line);
         if (!rest.empty())
-            fail("expected a block, found '" + std::string(line) + "'");
+            fail("expected a block, found " + excerpt(line));
+        if (const auto [first, added] = blocks_.emplace(std::string(key), lineNo_); !added)
+            fail("a second " + std::string(key) + " block (the first is at line " + std::to_string(first->second) +
+                 ")");
         if (key == "BEGIN_DESC")
             readDescription(s);
         else if (key == "BEGIN_ENVIRONMENT")
@@ -116,7 +136,7 @@ Scenario Reader::read()
         else if (key == "BEGIN_ACTIONS")
             readActions(s);
         else
-            fail("unknown block '" + std::string(key) + "'");
+            fail("unknown block " + excerpt(key));
     }
     if (s.vessels.empty())
         throw InputError(file_, "the scenario has no vessels (BEGIN_SHIPS)");
@@ -137,14 +157,18 @@ void Reader::readDescription(Scenario& s)
 void Reader::readEnvironment(Scenario& s)
 {
     const int start = lineNo_;
+    std::set<std::string> seen;
     std::string_view line;
     while (next(line)) {
         if (line == "END_ENVIRONMENT")
             return;
         const auto [key, rest] = keyAndRest(line);
+        if (!seen.insert(std::string(key)).second)
+            fail(std::string(key) + " appears twice in BEGIN_ENVIRONMENT");
         if (key == "System") {
             if (rest != "Earth" && rest != "Sol")
-                fail("only the Earth system is simulated, not '" + std::string(rest) + "'");
+                fail("the headless host simulates Earth alone: System is Earth or Sol (of which only Earth is "
+                     "simulated), not " + excerpt(rest));
             s.system = std::string(rest);
         } else if (key == "Date") {
             const auto words = splitWords(rest);
@@ -152,7 +176,7 @@ void Reader::readEnvironment(Scenario& s)
                 fail("expected 'Date MJD <mjd>'");
             s.mjd = number(words[1], "the date");
         } else {
-            fail("unknown key '" + std::string(key) + "' in BEGIN_ENVIRONMENT");
+            fail("unknown key " + excerpt(key) + " in BEGIN_ENVIRONMENT");
         }
     }
     throw InputError(file_, start, "BEGIN_ENVIRONMENT without END_ENVIRONMENT");
@@ -168,6 +192,8 @@ void Reader::readFocus(Scenario& s)
         const auto [key, rest] = keyAndRest(line);
         if (key != "Ship" || rest.empty())
             fail("expected 'Ship <name>' in BEGIN_FOCUS");
+        if (s.focusLine != 0)
+            fail("a second focus ship (the first is at line " + std::to_string(s.focusLine) + ")");
         s.focus = std::string(rest);
         s.focusLine = lineNo_;
     }
@@ -190,7 +216,7 @@ void Reader::readCamera(Scenario& s)
             s.camera.follow = false;
             s.camera.position = vector3(rest, "Position");
         } else {
-            fail("unknown key '" + std::string(key) + "' in BEGIN_CAMERA");
+            fail("unknown key " + excerpt(key) + " in BEGIN_CAMERA");
         }
     }
     throw InputError(file_, start, "BEGIN_CAMERA without END_CAMERA");
@@ -216,42 +242,62 @@ void Reader::readVessel(Scenario& s, std::string_view header)
     v.name = std::string(colon == std::string_view::npos ? header : header.substr(0, colon));
     v.className = colon == std::string_view::npos ? v.name : std::string(header.substr(colon + 1));
     if (v.name.empty() || v.className.empty() || splitWords(header).size() != 1)
-        fail("expected a vessel 'Name:ClassName', found '" + std::string(header) + "'");
+        fail("expected a vessel 'Name:ClassName', found " + excerpt(header));
     if (s.findVessel(v.name))
-        fail("a second vessel named '" + v.name + "'");
+        fail("a second vessel named " + excerpt(v.name));
 
     std::set<std::string> seen;
     std::string_view line;
     while (next(line)) {
         if (line == "END") {
+            for (const char* needed : {"RPOS", "RVEL"}) {
+                if (!seen.count(needed))
+                    throw InputError(file_, v.line, "vessel " + excerpt(v.name) + " has no " + needed +
+                                                        ": an orbiting vessel needs RPOS and RVEL");
+            }
             s.vessels.push_back(std::move(v));
             return;
         }
         const auto [key, rest] = keyAndRest(line);
         if (!seen.insert(std::string(key)).second)
-            fail(std::string(key) + " appears twice for '" + v.name + "'");
+            fail(std::string(key) + " appears twice for " + excerpt(v.name));
         if (key == "STATUS") {
+            const auto words = splitWords(rest);
+            if (words.size() == 2 && words[0] == "Orbiting" && words[1] != "Earth")
+                fail("the headless host simulates Earth alone, not " + excerpt(words[1]));
             if (rest != "Orbiting Earth")
                 fail("only 'STATUS Orbiting Earth' is supported, found 'STATUS " + std::string(rest) + "'");
         } else if (key == "RPOS") {
-            v.rpos = vector3(rest, "RPOS");
+            v.rpos = bounded(rest, "RPOS", kMaxPositionRadius, "m");
+            if (length(v.rpos) < earth::radius) {
+                std::ostringstream why;
+                why << "RPOS is " << length(v.rpos) / 1000.0 << " km from the Earth's centre, below its surface ("
+                    << earth::radius / 1000.0 << " km)";
+                fail(why.str());
+            }
         } else if (key == "RVEL") {
-            v.rvel = vector3(rest, "RVEL");
+            v.rvel = bounded(rest, "RVEL", kMaxSpeed, "m/s");
         } else if (key == "AROT") {
             v.arot = vector3(rest, "AROT");
+            for (const double angle : {v.arot.x, v.arot.y, v.arot.z}) {
+                if (!(std::abs(angle) <= kMaxAttitudeAngle))
+                    fail("AROT angles are within -360..360 degrees");
+            }
         } else if (key == "VROT") {
-            v.vrot = vector3(rest, "VROT");
+            v.vrot = bounded(rest, "VROT", kMaxSpinRate, "deg/s");
         } else if (key == "PRPLEVEL") {
+            v.propellantLine = lineNo_;
             readLevels(rest, v.propellantLevels, "PRPLEVEL");
         } else if (key == "THLEVEL") {
+            v.thrusterLine = lineNo_;
             readLevels(rest, v.thrusterLevels, "THLEVEL");
         } else if (key == "DOCKINFO") {
             readDockInfo(rest, v);
         } else {
-            fail("unknown key '" + std::string(key) + "' for vessel '" + v.name + "'");
+            fail("unknown key " + excerpt(key) + " for vessel " + excerpt(v.name));
         }
     }
-    throw InputError(file_, v.line, "vessel '" + v.name + "' has no END");
+    throw InputError(file_, v.line, "vessel " + excerpt(v.name) + " has no END");
 }
 
 void Reader::readLevels(std::string_view rest, std::vector<std::pair<int, double>>& out, const char* key) const
@@ -261,7 +307,7 @@ void Reader::readLevels(std::string_view rest, std::vector<std::pair<int, double
         const auto index = colon == std::string_view::npos ? std::nullopt : parseInt(item.substr(0, colon));
         const auto level = colon == std::string_view::npos ? std::nullopt : parseDouble(item.substr(colon + 1));
         if (!index || !level || *index < 0 || *index > kMaxIndex || *level < 0.0 || *level > 1.0)
-            fail(std::string(key) + " entries are 'index:level' with a level 0..1, found '" + std::string(item) + "'");
+            fail(std::string(key) + " entries are 'index:level' with a level 0..1, found " + excerpt(item));
         out.emplace_back(static_cast<int>(*index), *level);
     }
     if (out.empty())
@@ -274,13 +320,13 @@ void Reader::readDockInfo(std::string_view rest, ScenarioVessel& v) const
         const auto colon = item.find(':');
         const auto comma = item.find(',');
         if (colon == std::string_view::npos || comma == std::string_view::npos || comma < colon)
-            fail("DOCKINFO entries are 'port:matePort,MateName', found '" + std::string(item) + "'");
+            fail("DOCKINFO entries are 'port:matePort,MateName', found " + excerpt(item));
         const auto port = parseInt(item.substr(0, colon));
         const auto matePort = parseInt(item.substr(colon + 1, comma - colon - 1));
         const std::string mate(item.substr(comma + 1));
         if (!port || !matePort || *port < 0 || *matePort < 0 || *port > kMaxIndex || *matePort > kMaxIndex ||
             mate.empty())
-            fail("DOCKINFO entries are 'port:matePort,MateName', found '" + std::string(item) + "'");
+            fail("DOCKINFO entries are 'port:matePort,MateName', found " + excerpt(item));
         v.docks.push_back({static_cast<int>(*port), static_cast<int>(*matePort), mate, lineNo_});
     }
     if (v.docks.empty())
@@ -296,9 +342,9 @@ void Reader::readActions(Scenario& s)
             return;
         const auto words = splitQuoted(line);
         if (!words)
-            fail("unbalanced quotes in '" + std::string(line) + "'");
+            fail("unbalanced quotes in " + excerpt(line));
         if (words->size() < 2)
-            fail("an action is '<time> <action> [arguments]', found '" + std::string(line) + "'");
+            fail("an action is '<time> <action> [arguments]', found " + excerpt(line));
         ScenarioAction a;
         a.line = lineNo_;
         a.time = number((*words)[0], "the action's time");
@@ -333,18 +379,19 @@ void checkDocking(const Scenario& s)
         for (const auto& d : v.docks) {
             const ScenarioVessel* mate = s.findVessel(d.mate);
             if (!mate)
-                throw InputError(s.file, d.line, "DOCKINFO of '" + v.name + "' names no vessel '" + d.mate + "'");
+                throw InputError(s.file, d.line, "DOCKINFO of " + excerpt(v.name) +
+                                                 " names no vessel " + excerpt(d.mate));
             const bool confirmed = std::any_of(mate->docks.begin(), mate->docks.end(), [&](const auto& m) {
                 return m.port == d.matePort && m.matePort == d.port && m.mate == v.name;
             });
             if (!confirmed)
                 throw InputError(s.file, d.line,
-                                 "'" + v.name + "' port " + std::to_string(d.port) + " docks to '" + d.mate + "' port " +
-                                     std::to_string(d.matePort) + ", which '" + d.mate + "' does not confirm");
+                                 excerpt(v.name) + " port " + std::to_string(d.port) + " docks to " + excerpt(d.mate) + " port " +
+                                     std::to_string(d.matePort) + ", which " + excerpt(d.mate) + " does not confirm");
         }
     }
     if (!s.focus.empty() && !s.findVessel(s.focus))
-        throw InputError(s.file, s.focusLine, "the focus ship '" + s.focus + "' is not in the scenario");
+        throw InputError(s.file, s.focusLine, "the focus ship " + excerpt(s.focus) + " is not in the scenario");
 }
 
 }  // namespace
@@ -358,10 +405,7 @@ Scenario parseScenario(const std::string& text, const std::filesystem::path& fil
 
 Scenario readScenario(const std::filesystem::path& file)
 {
-    std::ifstream in = openInputFile(file, "scenario");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseScenario(text.str(), file);
+    return guardedRead(file, "scenario", [&] { return parseScenario(readInputText(file, "scenario"), file); });
 }
 
 }  // namespace sim

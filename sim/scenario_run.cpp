@@ -7,6 +7,7 @@
 #include "sim/errors.h"
 #include "sim/scenario_actions.h"
 #include "sim/scenario_state.h"
+#include "sim/step_range.h"
 
 namespace sim {
 
@@ -41,11 +42,19 @@ double ScenarioRun::endTime(const RunOptions& options) const
     return kDefaultRunTime;
 }
 
+void ScenarioRun::checkStep(double step, double end) const
+{
+    sim::checkStep(step);
+    std::vector<ScenarioAction> due = pending();
+    std::erase_if(due, [&](const ScenarioAction& a) { return a.time > end + kTimeSlack; });
+    if (const StepProblem p = stepProblem(*host_, scenario_, due, step); !p.text.empty())
+        throw InputError(scenario_.file, p.line, p.text);
+}
+
 void ScenarioRun::run(const RunOptions& options, const std::function<void(double)>& progress)
 {
-    if (!(options.step > 0.0))
-        throw std::invalid_argument("the step must be positive");
     const double end = endTime(options);
+    checkStep(options.step, end);
     // Steps are counted, not summed, so that a run and its saved continuation meet the
     // same step times. Only the last step may be shorter, to end at `end`; a remainder
     // within rounding of a whole step is a whole step.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <memory>
 
 #include "sim/host.h"
@@ -21,6 +22,10 @@ public:
     // so that a bad scenario fails before the first step. Throws InputError.
     ScenarioRun(const std::filesystem::path& root, Scenario scenario, HostOptions options = {});
 
+    // Refuses a step [s] for running from now to `end` [s]: std::invalid_argument outside
+    // kMinStep..kMaxStep, InputError (the vessel's or the action's line) when it is too
+    // coarse for a vessel's spin or a burn's time (see step_range.h). run() checks its own.
+    void checkStep(double step, double end = std::numeric_limits<double>::infinity()) const;
     // The end time the options and the scenario give [s].
     double endTime(const RunOptions& options) const;
     // Steps to the end time; `progress` is called after every step with the time.
@@ -28,7 +33,9 @@ public:
 
     Host& host() { return *host_; }
     const Scenario& scenario() const { return scenario_; }
-    // Carries out the actions due at the host's time now (run() does so between steps).
+    // Carries out the actions due at the host's time now (run() does so between steps):
+    // each at the first step boundary at or after its time, in the scenario's order. Its
+    // event carries the time it ran and the time it was due.
     void runDueActions();
     // The actions not yet carried out.
     std::vector<ScenarioAction> pending() const;

@@ -1,6 +1,7 @@
 #include "sim/scenario_state.h"
 
 #include "sim/errors.h"
+#include "sim/text_parse.h"
 #include "sim/vessel_defaults.h"
 
 namespace sim {
@@ -12,7 +13,8 @@ VesselRecord& create(Host& host, const Scenario& s, const ScenarioVessel& sv)
     try {
         return host.createVessel(sv.name, sv.className);
     } catch (const std::exception& e) {
-        throw InputError(s.file, sv.line, "vessel '" + sv.name + "' of class '" + sv.className + "': " + e.what());
+        throw InputError(s.file, sv.line,
+                         "vessel " + excerpt(sv.name) + " of class " + excerpt(sv.className) + ": " + e.what());
     }
 }
 
@@ -33,13 +35,14 @@ void applyState(const Scenario& s, const ScenarioVessel& sv, VesselRecord& v)
     }
     for (const auto& [index, level] : sv.propellantLevels) {
         if (index >= static_cast<int>(v.propellants.size()))
-            throw InputError(s.file, sv.line, "'" + sv.name + "' has no propellant resource " + std::to_string(index));
+            throw InputError(s.file, sv.propellantLine,
+                             excerpt(sv.name) + " has no propellant resource " + std::to_string(index));
         HostPropellant& tank = *v.propellants[static_cast<std::size_t>(index)];
         tank.mass = level * tank.maxMass;
     }
     for (const auto& [index, level] : sv.thrusterLevels) {
         if (index >= static_cast<int>(v.thrusters.size()))
-            throw InputError(s.file, sv.line, "'" + sv.name + "' has no thruster " + std::to_string(index));
+            throw InputError(s.file, sv.thrusterLine, excerpt(sv.name) + " has no thruster " + std::to_string(index));
         v.thrusters[static_cast<std::size_t>(index)]->level = level;
     }
 }
@@ -52,16 +55,16 @@ void joinPorts(Host& host, const Scenario& s)
             VesselRecord& a = *host.findVessel(sv.name);
             VesselRecord& b = *host.findVessel(d.mate);
             if (d.port >= static_cast<int>(a.docks.size()))
-                throw InputError(s.file, d.line, "'" + a.name() + "' has no docking port " + std::to_string(d.port));
+                throw InputError(s.file, d.line, excerpt(a.name()) + " has no docking port " + std::to_string(d.port));
             if (d.matePort >= static_cast<int>(b.docks.size()))
-                throw InputError(s.file, d.line, "'" + b.name() + "' has no docking port " + std::to_string(d.matePort));
+                throw InputError(s.file, d.line, excerpt(b.name()) + " has no docking port " + std::to_string(d.matePort));
             HostDock& pa = *a.docks[static_cast<std::size_t>(d.port)];
             HostDock& pb = *b.docks[static_cast<std::size_t>(d.matePort)];
             if (pa.mate == &pb)
                 continue;  // joined from the mate's side already
             if (!host.dock(pa, pb))
-                throw InputError(s.file, d.line, "cannot dock '" + a.name() + "' port " + std::to_string(d.port) +
-                                                     " to '" + b.name() + "' port " + std::to_string(d.matePort));
+                throw InputError(s.file, d.line, "cannot dock " + excerpt(a.name()) + " port " + std::to_string(d.port) +
+                                                     " to " + excerpt(b.name()) + " port " + std::to_string(d.matePort));
         }
     }
 }

@@ -109,4 +109,20 @@ std::optional<std::vector<double>> parseNumbers(std::string_view s, std::size_t 
     return values;
 }
 
+std::string excerpt(std::string_view text)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out = "'";
+    for (const char ch : text.substr(0, kExcerptLength)) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c >= 0x7F)
+            out += {'\\', 'x', kHex[c >> 4], kHex[c & 0xF]};
+        else
+            out += ch;
+    }
+    if (text.size() > kExcerptLength)
+        out += "...";
+    return out + "'";
+}
+
 }  // namespace sim

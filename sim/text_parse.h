@@ -22,4 +22,11 @@ std::optional<long> parseInt(std::string_view word);
 // Exactly `n` numbers separated by whitespace.
 std::optional<std::vector<double>> parseNumbers(std::string_view s, std::size_t n);
 
+// Characters of input text that an error message quotes at most.
+inline constexpr std::size_t kExcerptLength = 40;
+// Input text as an error message quotes it: in single quotes, cut to kExcerptLength
+// bytes (then ending in "..."), each control or non-ASCII byte shown as \xNN, so that a
+// hostile line can neither flood nor garble the message.
+std::string excerpt(std::string_view text);
+
 }  // namespace sim

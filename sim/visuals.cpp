@@ -9,6 +9,7 @@
 #include "sim/host.h"
 #include "sim/mesh_file.h"
 #include "sim/safe_name.h"
+#include "sim/text_parse.h"
 #include "sim/vessel_record.h"
 
 namespace sim {
@@ -53,7 +54,7 @@ const HostMesh* Visuals::meshTemplate(const std::string& name)
             host_.warn(e.what());
         }
     } else {
-        host_.warn(InputError(meshDir, "mesh name '" + name + "' does not name a file below this folder").what());
+        host_.warn(InputError(meshDir, "mesh name " + excerpt(name) + " does not name a file below this folder").what());
     }
     return templates_.emplace(name, std::move(mesh)).first->second.get();
 }

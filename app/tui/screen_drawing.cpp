@@ -21,6 +21,7 @@ constexpr int kCommandsRow = kVesselsRow + 1;
 constexpr int kEventsRow = kCommandsRow + 1;  // its title line
 
 constexpr const char* kKeys = "F4 commands  Enter/Esc dialog  +/- time  Space pause  Tab focus  q quit";
+constexpr const char* kOverwriteQuestion = "This file exists. Overwrite it? y: yes, save and quit; n: no, back to the name";
 constexpr const char* kQuitQuestion = "Quit: Enter saves to this file and quits, with no name just quits; Esc: back";
 
 std::string header(const ViewModel& v, int columns)
@@ -84,9 +85,10 @@ void drawFoot(Canvas& c, const ViewModel& v, int columns, int rows)
 {
     if (v.quitPrompt) {
         const QuitPrompt& q = *v.quitPrompt;
-        c.put(rows - 2, 0, fitted(q.problem.empty() ? kQuitQuestion : q.problem, columns));
-        if (!q.problem.empty())
-            c.highlight(rows - 2, 0, std::min(widthOf(q.problem), columns));
+        const std::string question = q.askingOverwrite ? kOverwriteQuestion : q.problem;
+        c.put(rows - 2, 0, fitted(question.empty() ? kQuitQuestion : question, columns));
+        if (!question.empty())
+            c.highlight(rows - 2, 0, std::min(widthOf(question), columns));
         // The end of a long name stays in view, with the cursor after it.
         const std::string label = "Save to: ";
         const std::vector<std::string> cells = cellsOf(q.file);

@@ -1,10 +1,9 @@
 #include "app/tui/session.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <stdexcept>
 
+#include "app/output_file.h"
 #include "app/tui/snapshot.h"
 
 namespace app::tui {
@@ -13,18 +12,15 @@ namespace {
 
 constexpr double kStepSlack = 1e-9;  // of a step: what rounding may leave of a whole one
 
-// Writes the whole text, or says why it could not.
+// Writes the whole text, or leaves any earlier file as it was and says why.
 std::string writeFile(const std::filesystem::path& file, const std::string& text)
 {
-    std::FILE* f = std::fopen(file.c_str(), "wb");
-    if (!f)
-        return file.string() + ": cannot write: " + std::strerror(errno);
-    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    const int writeError = errno;
-    const bool closed = std::fclose(f) == 0;
-    if (written && closed)
+    try {
+        writeFileAtomically(file, text);
         return "";
-    return file.string() + ": cannot write: " + std::strerror(written ? errno : writeError);
+    } catch (const std::runtime_error& e) {
+        return e.what();
+    }
 }
 
 }  // namespace
@@ -38,6 +34,7 @@ sim::Scenario startingActionsOnly(sim::Scenario scenario)
 Session::Session(sim::ScenarioRun& run, SessionOptions options)
     : run_(run), options_(std::move(options)), paused_(options_.paused)
 {
+    run_.checkStep(options_.step);  // the range `run` has too, and the scenario's spins
     run_.runDueActions();
     lastDebugLine_ = run_.host().debugString();
 }
@@ -102,11 +99,17 @@ void Session::quit()
         return;
     }
     const std::filesystem::path file(name);
+    std::error_code ec;
+    if (!prompt_->askingOverwrite && std::filesystem::exists(file, ec)) {
+        prompt_->askingOverwrite = true;  // the next key answers
+        prompt_->problem.clear();
+        return;
+    }
+    prompt_->askingOverwrite = false;
     if (std::string problem = writeFile(file, sim::formatScenario(run_.saved())); !problem.empty()) {
         prompt_->problem = std::move(problem);
         return;
     }
-    std::error_code ec;
     const std::filesystem::path absolute = std::filesystem::absolute(file, ec);
     savedTo_ = ec ? file : absolute;
     finished_ = true;

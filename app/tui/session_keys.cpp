@@ -109,6 +109,13 @@ void Session::pressInMenu(const Key& key)
 void Session::pressInPrompt(const Key& key)
 {
     std::string& file = prompt_->file;
+    if (prompt_->askingOverwrite) {
+        if (isChar(key, 'y') || isChar(key, 'Y'))
+            quit();
+        else if (isChar(key, 'n') || isChar(key, 'N') || key.kind == Key::Kind::Escape)
+            prompt_->askingOverwrite = false;
+        return;
+    }
     switch (key.kind) {
     case Key::Kind::Enter:
         quit();

@@ -65,6 +65,7 @@ struct CommandMenu {
 struct QuitPrompt {
     std::string file;     // as typed so far
     std::string problem;  // why the last save failed; empty when it did not
+    bool askingOverwrite = false;  // the file exists: y overwrites it, n goes back to the name
 };
 
 struct ViewModel {

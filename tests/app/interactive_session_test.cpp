@@ -318,6 +318,28 @@ TEST(InteractiveSession, ASaveThatFailsSaysWhyAndAnEmptyNameQuitsWithoutSaving)
     EXPECT_EQ(live.session.view().quitPrompt->file, "");
 }
 
+TEST(InteractiveSession, AnExistingFileIsOverwrittenOnlyWhenTheUserSaysYes)
+{
+    testing_support::ScratchTree scratch;
+    const auto file = scratch.write("state.scn", "an earlier save\n");
+    Live live({0.1, file, false});
+    live.press({ch('q'), {K::Enter}});
+    ASSERT_TRUE(live.session.view().quitPrompt->askingOverwrite);
+    live.press({ch('x'), {K::Enter}});  // only y or n answers
+    EXPECT_TRUE(live.session.view().quitPrompt->askingOverwrite);
+    live.press({ch('n')});
+    EXPECT_FALSE(live.session.view().quitPrompt->askingOverwrite);
+    EXPECT_EQ(live.session.view().quitPrompt->file, file.string());  // back to the name
+    EXPECT_FALSE(live.session.finished());
+    std::ifstream kept(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "an earlier save\n");
+
+    live.press({{K::Enter}, ch('y')});
+    ASSERT_TRUE(live.session.finished());
+    EXPECT_EQ(live.session.savedTo(), file);
+    EXPECT_EQ(sim::readScenario(file).vessels.size(), 2u);
+}
+
 struct PromptCase {
     const char* what;
     std::vector<Key> keys;

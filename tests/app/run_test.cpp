@@ -293,12 +293,13 @@ TEST(Program, BadOptionsAndInputsSayPlainlyWhatIsWrong)
     } cases[] = {
         {"run QRM/shade-burn.scn --step abc", "--step: 'abc' is not a number"},
         {"run QRM/shade-burn.scn --step 1x", "--step: '1x' is not a number"},
-        {"run QRM/shade-burn.scn --step -1", "--step: must be above 0 s, not -1"},
-        {"run QRM/shade-burn.scn --step 0", "--step: must be above 0 s, not 0"},
+        {"run QRM/shade-burn.scn --step -1", "--step: must be from 0.001 to 10 s, not -1"},
+        {"run QRM/shade-burn.scn --step 0", "--step: must be from 0.001 to 10 s, not 0"},
+        {"run QRM/shade-burn.scn --step 20", "--step: must be from 0.001 to 10 s, not 20"},
         {"run QRM/shade-burn.scn --until -5", "--until: must be 0 s or more, not -5"},
         {"run QRM/shade-burn.scn --until nan", "--until: 'nan' is not a number"},
         {"run QRM/shade-burn.scn --until 1e300", "would take 1e+301 steps; at most 1e+12"},
-        {"interactive --step 100", "--step: must be from 0.001 to 60 s, not 100"},
+        {"interactive --step 100", "--step: must be from 0.001 to 10 s, not 100"},
         {"run " + (tree.path() / "folder.scn").string(), "folder.scn: cannot read the scenario: it is a folder, not a file"},
         {"run Veskar", "Scenarios/Veskar: cannot read the scenario: it is a folder, not a file"},
     };
@@ -321,7 +322,7 @@ TEST(Program, WritesTracksAndSaysWhenThePlotCannotBeDrawn)
     std::string header, first;
     std::getline(in, header);
     std::getline(in, first);
-    EXPECT_EQ(header, "vessel,time,x,y,z,vx,vy,vz,mass,altitude");
+    EXPECT_EQ(header, "vessel,time [s],x [m],y [m],z [m],vx [m/s],vy [m/s],vz [m/s],mass [kg],altitude [m]");
     EXPECT_EQ(first.rfind("Shade1,0,6771000,", 0), 0u) << first;
 
     // Without gnuplot on the path: a clear error and a non-zero exit before the run, with

@@ -9,21 +9,20 @@
 
 using testing_support::ScratchTree;
 
-TEST(ClassConfig, KeysCommentsFirstOccurrenceAndDockList)
+TEST(ClassConfig, KeysCommentsAndDockList)
 {
     ScratchTree tree;
     const auto file = tree.write("Config/Vessels/Box.cfg",
                                  "; a payload\n"
                                  "classname = Box   ; trailing comment\n"
                                  "MASS = 1500\n"
-                                 "Mass = 99\n"
                                  "Inertia = 1 2 3\n"
                                  "BEGIN_DOCKLIST\n"
                                  "  0 0 1.5   0 0 1   0 1 0\n"
                                  "END_DOCKLIST\n");
     const sim::ClassConfig cfg = sim::readClassConfig(file);
     EXPECT_EQ(cfg.className(), "Box");
-    EXPECT_EQ(cfg.number("mass"), 1500.0);  // the first occurrence wins, any case
+    EXPECT_EQ(cfg.number("mass"), 1500.0);  // keys in any case
     EXPECT_VEC_NEAR(*cfg.vector("INERTIA"), (VECTOR3{1, 2, 3}), 0.0);
     EXPECT_FALSE(cfg.module());
     ASSERT_EQ(cfg.docks.size(), 1u);
@@ -43,6 +42,16 @@ TEST(ClassConfig, BadInputNamesFileLineAndProblem)
         {"= 5\n", 1, "no key"},
         {"BEGIN_DOCKLIST\n0 0 0 0 0 1\nEND_DOCKLIST\n", 2, "nine numbers"},
         {"BEGIN_DOCKLIST\n0 0 0 0 0 1 0 1 0\n", 2, "without END_DOCKLIST"},
+        {"Mass = 1\nSize = 2\nMASS = 3\n", 3, "'MASS' is given twice: on line 1 and on line 3"},
+        {"Size = 2\nMass = 12kg\n", 2, "Mass is not a number: '12kg'"},
+        {"Mass = 0\n", 1, "Mass must be above 0 kg, not '0'"},
+        {"Mass = -5\n", 1, "Mass must be above 0 kg"},
+        {"Mass = 1e999\n", 1, "Mass is not a number"},
+        {"Mass = nan\n", 1, "Mass is not a number"},
+        {"Inertia = 1 2\n", 1, "Inertia needs three numbers: '1 2'"},
+        {"Inertia = 1 0 1\n", 1, "Inertia needs three numbers above 0 m^2, not '1 0 1'"},
+        {"Inertia = 1 -2 1\n", 1, "Inertia needs three numbers above 0 m^2"},
+        {"Inertia = 1 inf 1\n", 1, "Inertia needs three numbers"},
     };
     for (const Case& c : cases) {
         ScratchTree tree;
@@ -59,22 +68,22 @@ TEST(ClassConfig, BadInputNamesFileLineAndProblem)
     }
 }
 
-TEST(ClassConfig, MalformedNumbersAreReportedWhenRead)
+TEST(ClassConfig, OtherMalformedNumbersAreReportedWhenAsked)
 {
     ScratchTree tree;
-    const auto file = tree.write("X.cfg", "Mass = 12kg\nInertia = 1 2\n");
+    const auto file = tree.write("X.cfg", "Size = 12kg\nCameraOffset = 1 2\n");
     const sim::ClassConfig cfg = sim::readClassConfig(file);
     EXPECT_THROW(
         {
             try {
-                cfg.number("Mass");
+                cfg.number("Size");
             } catch (const sim::InputError& e) {
                 EXPECT_EQ(e.line(), 1);
                 throw;
             }
         },
         sim::InputError);
-    EXPECT_THROW(cfg.vector("Inertia"), sim::InputError);
+    EXPECT_THROW(cfg.vector("CameraOffset"), sim::InputError);
 }
 
 TEST(ClassConfig, FilesThatCannotBeReadSayWhy)

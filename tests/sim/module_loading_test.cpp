@@ -93,22 +93,33 @@ TEST(ModuleLoading, BadClassesAreReportedWithTheirFile)
     std::filesystem::copy_file(NO_ENTRY_MODULE, tree.path() / "Modules" / "NoEntry.so");
     tree.write("Modules/Garbage.so", "not a shared library");
     tree.write("Config/Vessels/Garbage.cfg", "Module = Garbage\n");
+    // Module names that point at the wrong thing: the error names the Module line.
+    tree.write("Config/Vessels/Nothing.cfg", "ClassName = Nothing\nModule = Nothing\n");
+    tree.write("Config/Vessels/So.cfg", "Module = Veskar.so\n");
+    tree.write("Config/Vessels/Dll.cfg", "Module = Veskar.DLL\n");
+    tree.write("Config/Vessels/Outside.cfg", "Module = ../x\n");
+    tree.write("Config/Vessels/Plugin.cfg", "Module = Plugin/VeskarPayloadRelease\n");
 
     sim::Host host(tree.path());
     const struct {
         const char* className;
         std::string file;
-        const char* problem;
+        std::string problem;
     } cases[] = {
         {"Unknown", "Config/Vessels/Unknown.cfg", "no configuration for vessel class 'Unknown'"},
         {"NoModule", "Config/Vessels/NoModule.cfg", "has no Module"},
         {"NoMass", "Config/Vessels/NoMass.cfg: the class has no Module and does not describe the vessel (no Mass)",
          "no Mass"},
-        {"Missing", "Modules/NotThere.so", "module 'NotThere' not found"},
+        {"Missing", "Config/Vessels/Missing.cfg:1", "module 'NotThere' not found in Modules/"},
+        {"Nothing", "Config/Vessels/Nothing.cfg:2", "module 'Nothing' not found in Modules/ (" + (tree.path() / "Modules/Nothing.so").string()},
+        {"So", "Config/Vessels/So.cfg:1", "Module = 'Veskar.so': drop the suffix '.so'"},
+        {"Dll", "Config/Vessels/Dll.cfg:1", "Module = 'Veskar.DLL': drop the suffix '.dll'"},
+        {"Outside", "Config/Vessels/Outside.cfg:1", "Module = '../x' is not a module name below Modules/"},
+        {"Plugin", "Config/Vessels/Plugin.cfg:1", "names a plug-in (Modules/Plugin/), not a vessel module: it has no ovcInit"},
         {"Empty", "Config/Vessels/Empty.cfg:1", "Module names no module"},
         {"Broken", "Config/Vessels/Broken.cfg:2", "expected 'Key = Value'"},
-        {"NoEntry", "Modules/NoEntry.so", "no entry point 'ovcInit'"},
-        {"Garbage", "Modules/Garbage.so", "cannot load module"},
+        {"NoEntry", "Config/Vessels/NoEntry.cfg:1", "no entry point 'ovcInit' (" + (tree.path() / "Modules/NoEntry.so").string()},
+        {"Garbage", "Config/Vessels/Garbage.cfg:1", "cannot load module"},
     };
     for (const auto& c : cases) {
         const std::string message = inputError([&] { host.createVessel("v", c.className); });

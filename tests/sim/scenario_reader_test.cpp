@@ -33,7 +33,8 @@ BEGIN_SHIPS
   DOCKINFO 0:1,B
   END
   B
-  RPOS 1 2 3
+  RPOS 6771000 100 0
+  RVEL 0 7672.6 0
   DOCKINFO 1:0,A
   END
 END_SHIPS
@@ -66,6 +67,8 @@ TEST(ScenarioReader, ReadsEveryBlockAndKey)
     EXPECT_EQ(a.className, "Anchor");
     EXPECT_EQ(s.vessels[1].className, "B");  // no colon: the class is the name
     EXPECT_VEC_NEAR(a.rpos, (VECTOR3{6771000, 0.5, -2}), 0.0);
+    EXPECT_EQ(a.propellantLine, 21);
+    EXPECT_EQ(a.thrusterLine, 22);
     EXPECT_VEC_NEAR(a.arot, (VECTOR3{10, -20, 30}), 0.0);
     EXPECT_EQ(a.propellantLevels, (std::vector<std::pair<int, double>>{{0, 0.5}, {1, 1.0}}));
     EXPECT_EQ(a.thrusterLevels, (std::vector<std::pair<int, double>>{{0, 0.25}}));
@@ -92,7 +95,7 @@ TEST(ScenarioReader, WritingAndReadingBackGivesTheSameScenario)
 // with stray carriage returns before its end.
 TEST(ScenarioReader, WrittenTextReadsBackAsItWasRead)
 {
-    const std::string ships = "BEGIN_SHIPS\nA\nEND\nEND_SHIPS\n";
+    const std::string ships = "BEGIN_SHIPS\nA\nRPOS 6771000 0 0\nRVEL 0 7672.6 0\nEND\nEND_SHIPS\n";
     const struct {
         const char* what;
         std::string text;
@@ -127,21 +130,21 @@ TEST(ScenarioReader, BadInputNamesTheLineAndTheProblem)
         {"  AROT 10 -20 30", "  AROTT 10 -20 30", 19, "unknown key 'AROTT'"},
         {"DOCKINFO 1:0,A", "DOCKINFO 1:1,A", 23, "which 'B' does not confirm"},
         {"DOCKINFO 0:1,B", "DOCKINFO 0:1,C", 23, "names no vessel 'C'"},
-        {"  5 command", "  -5 command", 31, "negative time"},
-        {"  12 key L", "  12 jump L", 33, "unknown action 'jump'"},
-        {"  12 key L", "  12 key Q", 33, "key needs"},
-        {"13 thrust A main 0.5", "13 thrust A main 1.5", 34, "level 0..1"},
-        {"  10.5 click 1", "  10.5 click", 32, "wrong number of arguments"},
+        {"  5 command", "  -5 command", 32, "negative time"},
+        {"  12 key L", "  12 jump L", 34, "unknown action 'jump'"},
+        {"  12 key L", "  12 key Q", 34, "key needs"},
+        {"13 thrust A main 0.5", "13 thrust A main 1.5", 35, "level 0..1"},
+        {"  10.5 click 1", "  10.5 click", 33, "wrong number of arguments"},
         {"PRPLEVEL 0:0.5 1:1", "PRPLEVEL 0:0.5 1:2", 21, "level 0..1"},
         {"STATUS Orbiting Earth", "STATUS Landed Earth", 16, "only 'STATUS Orbiting Earth'"},
-        {"  System Earth", "  System Mars", 5, "only the Earth system"},
+        {"  System Earth", "  System Mars", 5, "simulates Earth alone"},
         {"  Ship A", "  Ship Z", 9, "focus ship 'Z'"},
-        {"END_SHIPS", "END_SHIPZ", 30, "unknown key 'BEGIN_ACTIONS' for vessel 'END_SHIPZ'"},
+        {"END_SHIPS", "END_SHIPZ", 31, "unknown key 'BEGIN_ACTIONS' for vessel 'END_SHIPZ'"},
         // Numbers past an int are errors, not indices wrapped round to small ones.
         {"PRPLEVEL 0:0.5 1:1", "PRPLEVEL 4294967296:0.5", 21, "entries are 'index:level'"},
         {"DOCKINFO 0:1,B", "DOCKINFO 4294967296:1,B", 23, "entries are 'port:matePort,MateName'"},
-        {"  10.5 click 1", "  10.5 click 4294967297", 32, "click needs a control id"},
-        {"13 thrust A main 0.5", "13 thrust A 4294967296 0.5", 34, "a group (main, retro, hover or a number)"},
+        {"  10.5 click 1", "  10.5 click 4294967297", 33, "click needs a control id"},
+        {"13 thrust A main 0.5", "13 thrust A 4294967296 0.5", 35, "a group (main, retro, hover or a number)"},
     };
     for (const auto& c : cases) {
         try {

@@ -1,0 +1,72 @@
+// The program's command line as users type it: version and help, global options before or
+// after the command, and mistakes, which exit 2 with the message and the command's usage.
+
+#include <gtest/gtest.h>
+
+#include "tests/support/program.h"
+
+TEST(CommandLine, VersionAndHelp)
+{
+    const ProgramResult version = runProgram("--version");
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.output, "veskar-sim " VESKAR_VERSION "\n");
+
+    const struct {
+        const char* args;
+        const char* words;
+    } cases[] = {
+        {"help", "Usage: veskar-sim [OPTIONS] [SUBCOMMAND]"},
+        {"help run", "Usage: run [OPTIONS] SCENARIO"},
+        {"help inspect", "CLASS"},
+        {"run --help", "--until"},
+        {"--help", "interactive"},
+    };
+    for (const auto& c : cases) {
+        const ProgramResult r = runProgram(c.args);
+        EXPECT_EQ(r.exitCode, 0) << c.args;
+        EXPECT_NE(r.output.find(c.words), std::string::npos) << c.args << ": " << r.output;
+    }
+}
+
+TEST(CommandLine, GlobalOptionsBeforeOrAfterTheCommand)
+{
+    const std::string root = "--root " VESKAR_BUILD_TREE;
+    for (const std::string& args : {root + " inspect QRM_Shade --json", "inspect QRM_Shade --json " + root,
+                                   "--json inspect QRM_Shade " + root, root + " --json inspect QRM_Shade"}) {
+        const ProgramResult r = runProgram(args, false);
+        EXPECT_EQ(r.exitCode, 0) << args << ": " << r.output;
+        EXPECT_EQ(r.output.rfind("{", 0), 0u) << args << ": not a JSON report: " << r.output;
+    }
+}
+
+TEST(CommandLine, MistakesExitTwoWithTheUsageOfTheCommandMeant)
+{
+    const struct {
+        const char* args;
+        const char* message;
+        const char* usage;
+    } cases[] = {
+        {"run", "SCENARIO is required", "usage: veskar-sim [--root DIR] run SCENARIO"},
+        {"run QRM/shade-burn.scn --step x", "--step: 'x' is not a number", "usage: veskar-sim [--root DIR] run"},
+        {"run a b", "not expected: b", "usage: veskar-sim [--root DIR] run"},
+        {"inspect", "CLASS is required", "usage: veskar-sim [--root DIR] inspect CLASS"},
+        {"inspect QRM_Shade --root /nonexistent-folder", "Directory does not exist", "inspect CLASS"},
+        {"bogus", "not expected: bogus", "usage: veskar-sim [--root DIR] [--json] [COMMAND ...]"},
+        {"help bogus", "'bogus' is not a command", "usage: veskar-sim help [COMMAND]"},
+        {"interactive --json", "--json has no meaning for the interactive view", "interactive [SCENARIO]"},
+        {"--frobnicate", "--frobnicate", "usage: veskar-sim"},
+    };
+    for (const auto& c : cases) {
+        const ProgramResult r = runProgram(c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.args << ": " << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << ": " << r.output;
+        EXPECT_NE(r.output.find(c.usage), std::string::npos) << c.args << ": " << r.output;
+    }
+}
+
+TEST(CommandLine, ProblemsWithTheInputExitOne)
+{
+    const ProgramResult r = runProgram("inspect NoSuchClass");
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("NoSuchClass"), std::string::npos) << r.output;
+}
