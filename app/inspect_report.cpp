@@ -144,7 +144,7 @@ json describeCommands(sim::Host& host)
 
 json describeHost(sim::Host& host)
 {
-    return {{"simTime", host.simTime()}, {"cameraPos", vec(host.cameraPos)}, {"debugString", host.debugString()}};
+    return {{"simTime", host.simTime()}, {"cameraPos", vec(host.cameraPos)}, {"debugString", sim::utf8FromWindows1252(host.debugString())}};
 }
 
 namespace {

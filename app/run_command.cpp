@@ -7,6 +7,7 @@
 #include "app/output_file.h"
 #include "app/run_record.h"
 #include "app/run_report.h"
+#include "app/scenario_lookup.h"
 #include "app/track_output.h"
 #include "sim/errors.h"
 #include "sim/scenario_run.h"
@@ -18,15 +19,6 @@ namespace {
 constexpr double kSampleInterval = 1.0;  // track and angle samples [s of simulation]
 constexpr long kProgressEvery = 2000;     // steps between progress line updates
 
-std::filesystem::path resolveScenario(const std::filesystem::path& root, const std::string& given)
-{
-    const std::filesystem::path p(given);
-    if (std::filesystem::exists(p) || p.is_absolute())
-        return p;
-    const auto inTree = root / "Scenarios" / p;
-    return std::filesystem::exists(inTree) ? inTree : p;
-}
-
 // Every output file can be written, and --save does not overwrite the scenario being run:
 // checked before anything is simulated.
 void checkOutputs(const RunCommandOptions& options, const std::filesystem::path& scenario)
@@ -34,8 +26,16 @@ void checkOutputs(const RunCommandOptions& options, const std::filesystem::path&
     const std::pair<const char*, const std::string*> outputs[] = {
         {"--save", &options.save}, {"--csv", &options.csv}, {"--plot", &options.plot}};
     for (const auto& [option, file] : outputs) {
-        if (!file->empty())
-            requireWritableOutput(option, *file);
+        if (file->empty())
+            continue;
+        requireWritableOutput(option, *file);
+        for (const auto& [other, otherFile] : outputs) {
+            if (other == option)
+                break;
+            if (!otherFile->empty() && std::filesystem::absolute(*otherFile) == std::filesystem::absolute(*file))
+                throw std::runtime_error(std::string(option) + " " + *file + ": is also the file of " + other +
+                                         "; give each output its own file");
+        }
     }
     std::error_code ec;
     if (!options.save.empty() && std::filesystem::equivalent(options.save, scenario, ec))
@@ -63,7 +63,7 @@ int runScenario(const std::filesystem::path& root, const RunCommandOptions& opti
 {
     if (!options.plot.empty())
         requirePlotter();  // before anything is run or written
-    const auto file = options.scenario.empty() ? defaultScenario(root) : resolveScenario(root, options.scenario);
+    const auto file = options.scenario.empty() ? defaultScenario(root) : findScenario(root, options.scenario);
     checkOutputs(options, file);
     sim::ScenarioRun run(root, sim::readScenario(file));
     RunRecord record(kSampleInterval);

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "app/commands.h"
+#include "app/scenario_lookup.h"
 #include "app/tui/screen_drawing.h"
 #include "app/tui/session.h"
 #include "app/tui/state_panel.h"
@@ -19,13 +20,7 @@ constexpr auto kStepBudget = std::chrono::milliseconds(40);  // stepping time al
 
 std::filesystem::path scenarioFile(const std::filesystem::path& root, const std::string& given)
 {
-    if (given.empty())
-        return defaultScenario(root);
-    const std::filesystem::path p(given);
-    if (std::filesystem::exists(p) || p.is_absolute())
-        return p;
-    const auto inTree = root / "Scenarios" / p;
-    return std::filesystem::exists(inTree) ? inTree : p;
+    return given.empty() ? defaultScenario(root) : findScenario(root, given);
 }
 
 void runView(tui::Session& session)

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "tests/support/program.h"
 
 TEST(CommandLine, VersionAndHelp)
@@ -69,4 +71,25 @@ TEST(CommandLine, ProblemsWithTheInputExitOne)
     const ProgramResult r = runProgram("inspect NoSuchClass");
     EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_NE(r.output.find("NoSuchClass"), std::string::npos) << r.output;
+}
+
+TEST(CommandLine, AScenarioThatIsNowhereSaysWhereItLookedAndWhatThereIs)
+{
+    const ProgramResult r = runProgram("run NoSuch/thing.scn");
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    for (const char* words : {"no such scenario; looked for", "Scenarios/NoSuch/thing.scn", "QRM/shade-burn.scn",
+                              "Veskar/payload-release.scn"})
+        EXPECT_NE(r.output.find(words), std::string::npos) << words << ": " << r.output;
+
+    // Below Scenarios/, the suffix may be left off.
+    const ProgramResult shortName = runProgram("run QRM/shade-burn --until 1");
+    EXPECT_EQ(shortName.exitCode, 0) << shortName.output;
+}
+
+TEST(CommandLine, TwoOutputsIntoOneFileAreRefusedBeforeTheRun)
+{
+    const ProgramResult r = runProgram("run QRM/shade-burn.scn --save /tmp/veskar-same-output --csv /tmp/veskar-same-output");
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("is also the file of --save"), std::string::npos) << r.output;
+    EXPECT_FALSE(std::filesystem::exists("/tmp/veskar-same-output"));
 }

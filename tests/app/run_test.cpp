@@ -253,7 +253,7 @@ TEST(Program, DefaultRunAsJsonAndErrors)
 
     const ProgramResult missing = runProgram("run /nonexistent.scn");
     EXPECT_NE(missing.exitCode, 0);
-    EXPECT_NE(missing.output.find("/nonexistent.scn: cannot read the scenario"), std::string::npos) << missing.output;
+    EXPECT_NE(missing.output.find("/nonexistent.scn: no such scenario"), std::string::npos) << missing.output;
     EXPECT_NE(runProgram("run Veskar/payload-release.scn --step -1").exitCode, 0);
 }
 
