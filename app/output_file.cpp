@@ -42,12 +42,11 @@ bool writable(const std::filesystem::path& path)
 #endif
 }
 
-// Writes the whole text to an open stream and closes it; the error number of the first
-// failure, or 0.
-int writeAndClose(std::FILE* f, std::string_view text)
+// Flushes, syncs and closes a stream; the error number of the first failure, or 0.
+int finishAndClose(std::FILE* f)
 {
     int error = 0;
-    if (std::fwrite(text.data(), 1, text.size(), f) != text.size() || std::fflush(f) != 0)
+    if (std::fflush(f) != 0)
         error = errno ? errno : EIO;
 #if !defined(_WIN32)
     // On disk before the rename, so that a crash cannot leave an empty file in its place.
@@ -119,29 +118,58 @@ void replaceFile(const std::filesystem::path& from, const std::filesystem::path&
 #endif
 }
 
-void writeFileAtomically(const std::filesystem::path& file, std::string_view text)
+OutputStream::OutputStream(std::filesystem::path file) : file_(std::move(file))
 {
     std::error_code ec;
-    const auto status = std::filesystem::status(file, ec);
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-        if (std::filesystem::is_directory(status))
-            throw std::runtime_error(file.string() + ": cannot write: it is a folder, not a file");
-        std::FILE* f = openForWriting(file);
-        if (!f)
-            fail(file, errno);
-        if (const int error = writeAndClose(f, text))
-            fail(file, error);
+    const auto status = std::filesystem::status(file_, ec);
+    if (std::filesystem::is_directory(status))
+        throw std::runtime_error(file_.string() + ": cannot write: it is a folder, not a file");
+    if (!std::filesystem::exists(status) || std::filesystem::is_regular_file(status))
+        temporary_ = temporaryBeside(file_);
+    stream_ = openForWriting(temporary_.empty() ? file_ : temporary_);
+    if (!stream_)
+        fail(file_, errno);
+}
+
+OutputStream::~OutputStream()
+{
+    if (!stream_)
         return;
+    std::fclose(stream_);
+    std::error_code ec;
+    if (!temporary_.empty())
+        std::filesystem::remove(temporary_, ec);
+}
+
+void OutputStream::write(std::string_view text)
+{
+    if (!stream_)
+        throw std::logic_error(file_.string() + ": written after it was finished");
+    if (std::fwrite(text.data(), 1, text.size(), stream_) != text.size())
+        fail(file_, errno ? errno : EIO);
+}
+
+void OutputStream::commit()
+{
+    if (!stream_)
+        return;
+    std::FILE* f = stream_;
+    stream_ = nullptr;
+    if (const int error = finishAndClose(f)) {
+        std::error_code ec;
+        if (!temporary_.empty())
+            std::filesystem::remove(temporary_, ec);
+        fail(file_, error);
     }
-    const std::filesystem::path temporary = temporaryBeside(file);
-    std::FILE* f = openForWriting(temporary);
-    if (!f)
-        fail(file, errno);
-    if (const int error = writeAndClose(f, text)) {
-        std::filesystem::remove(temporary, ec);
-        fail(file, error);
-    }
-    replaceFile(temporary, file);
+    if (!temporary_.empty())
+        replaceFile(temporary_, file_);
+}
+
+void writeFileAtomically(const std::filesystem::path& file, std::string_view text)
+{
+    OutputStream out(file);
+    out.write(text);
+    out.commit();
 }
 
 }  // namespace app

@@ -1,6 +1,7 @@
 // The program's output files: checked before a run, written whole or not at all.
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -19,6 +20,28 @@ std::filesystem::path temporaryBeside(const std::filesystem::path& file);
 // Moves `from` onto `to` in one step, replacing any earlier `to`; throws naming `to` and
 // the system's reason. Both are in one folder.
 void replaceFile(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// An output file written as a run goes: into a temporary file in the same folder, every
+// write checked, and renamed into place by commit(). Dropped unfinished (destroyed before
+// commit, say by an error), it leaves an earlier `file` as it was. A `file` that exists
+// and is not a regular file (a device, a pipe) is written directly. Errors throw
+// std::runtime_error "<file>: cannot write: <reason>".
+class OutputStream {
+public:
+    explicit OutputStream(std::filesystem::path file);
+    ~OutputStream();
+    OutputStream(const OutputStream&) = delete;
+    OutputStream& operator=(const OutputStream&) = delete;
+
+    void write(std::string_view text);
+    // Flushes, syncs and closes, then renames into place.
+    void commit();
+
+private:
+    std::filesystem::path file_;
+    std::filesystem::path temporary_;  // empty when writing `file_` in place
+    std::FILE* stream_ = nullptr;
+};
 
 // Writes `text` to `file`: to a temporary file in the same folder, checked at every write,
 // flush and close, then renamed into place, so that a failure leaves an earlier `file`

@@ -1,10 +1,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <unistd.h>
 
 #include "app/commands.h"
 #include "app/output_file.h"
+#include "app/progress.h"
 #include "app/run_record.h"
 #include "app/run_report.h"
 #include "app/scenario_lookup.h"
@@ -17,7 +19,6 @@ namespace app {
 namespace {
 
 constexpr double kSampleInterval = 1.0;  // track and angle samples [s of simulation]
-constexpr long kProgressEvery = 2000;     // steps between progress line updates
 
 // Every output file can be written, and --save does not overwrite the scenario being run:
 // checked before anything is simulated.
@@ -66,20 +67,23 @@ int runScenario(const std::filesystem::path& root, const RunCommandOptions& opti
     const auto file = options.scenario.empty() ? defaultScenario(root) : findScenario(root, options.scenario);
     checkOutputs(options, file);
     sim::ScenarioRun run(root, sim::readScenario(file));
-    RunRecord record(kSampleInterval);
+    // The tracks go to the CSV file as they are sampled; only a plot keeps them.
+    std::optional<TrackCsv> csv;
+    if (!options.csv.empty())
+        csv.emplace(options.csv);
+    RunRecord record(kSampleInterval, !options.plot.empty(), [&](const std::string& vessel, const TrackSample& s) {
+        if (csv)
+            csv->add(vessel, s);
+    });
     record.observe(run.host());
 
-    const bool showProgress = options.progress && ::isatty(STDERR_FILENO);
     const sim::RunOptions runOptions{options.step, options.until};
-    const double end = run.endTime(runOptions);
-    long steps = 0;
+    Progress progress(options.progress && ::isatty(STDERR_FILENO), run.host().simTime(), run.endTime(runOptions));
     run.run(runOptions, [&](double t) {
         record.observe(run.host());
-        if (showProgress && ++steps % kProgressEvery == 0)
-            std::fprintf(stderr, "\r  t = %9.1f s of %.1f s", t, end);
+        progress.update(t);
     });
-    if (showProgress)
-        std::fprintf(stderr, "\r%60s\r", "");
+    progress.finish();
 
     const auto report = runReport(run, record, options.step);
     if (options.json)
@@ -89,8 +93,8 @@ int runScenario(const std::filesystem::path& root, const RunCommandOptions& opti
     checkWritten(out);
     if (!options.save.empty())
         writeFileAtomically(options.save, sim::formatScenario(run.saved()));
-    if (!options.csv.empty())
-        writeTracksCsv(record, options.csv);
+    if (csv)
+        csv->commit();
     if (!options.plot.empty())
         writePlot(record, options.plot);
     return 0;

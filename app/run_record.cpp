@@ -25,8 +25,14 @@ void RunRecord::sample(sim::Host& host)
             classes_.push_back(v.className());
             tracks_.emplace_back();
         }
-        tracks_[k].push_back({host.simTime(), v.state.pos, v.state.vel, v.mass()});
+        const TrackSample s{host.simTime(), v.state.pos, v.state.vel, v.mass()};
+        if (sink_)
+            sink_(v.name(), s);
+        if (keepSamples_)
+            tracks_[k].push_back(s);
     }
+    if (!keepSamples_)
+        return;
     const double angle = currentPayloadAngle(findTether(host));
     if (!std::isnan(angle))
         angles_.emplace_back(host.simTime(), angle);

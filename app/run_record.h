@@ -2,6 +2,7 @@
 // vessel's state and of the payload angle, and the state around the release.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,15 @@ struct Release {
 
 class RunRecord {
 public:
-    explicit RunRecord(double sampleInterval) : interval_(sampleInterval) {}
+    // Called with every sample of every vessel, as it is taken.
+    using SampleSink = std::function<void(const std::string& vessel, const TrackSample& sample)>;
+
+    // `keepSamples`: whether the samples are kept for tracks() and angles() (a plot needs
+    // them); without, a run's record stays the same size however long it runs.
+    explicit RunRecord(double sampleInterval, bool keepSamples = true, SampleSink sink = {})
+        : interval_(sampleInterval), keepSamples_(keepSamples), sink_(std::move(sink))
+    {
+    }
     // Called after every step (and once at the start).
     void observe(sim::Host& host);
 
@@ -44,6 +53,8 @@ private:
     void noteRelease(sim::Host& host);
 
     double interval_;
+    bool keepSamples_;
+    SampleSink sink_;
     double nextSample_ = 0.0;
     std::size_t eventsSeen_ = 0;
     std::vector<std::string> names_, classes_;

@@ -121,18 +121,18 @@ std::string readWhole(const std::filesystem::path& file)
 
 }  // namespace
 
-void writeTracksCsv(const RunRecord& record, const std::filesystem::path& file)
+TrackCsv::TrackCsv(const std::filesystem::path& file) : out_(file)
 {
-    std::ostringstream out = numbersOut();
-    out << "vessel,time [s],x [m],y [m],z [m],vx [m/s],vy [m/s],vz [m/s],mass [kg],altitude [m]\n";
-    for (std::size_t i = 0; i < record.names().size(); ++i) {
-        const std::string name = csvField(utf8Text(record.names()[i]));
-        for (const TrackSample& s : record.tracks()[i]) {
-            out << name << "," << s.time << "," << s.pos.x << "," << s.pos.y << "," << s.pos.z << "," << s.vel.x << ","
-                << s.vel.y << "," << s.vel.z << "," << s.mass << "," << length(s.pos) - sim::earth::radius << "\n";
-        }
-    }
-    writeFileAtomically(file, out.str());
+    out_.write("vessel,time [s],x [m],y [m],z [m],vx [m/s],vy [m/s],vz [m/s],mass [kg],altitude [m]\n");
+}
+
+void TrackCsv::add(const std::string& vessel, const TrackSample& s)
+{
+    std::ostringstream row = numbersOut();
+    row << csvField(utf8Text(vessel)) << "," << s.time << "," << s.pos.x << "," << s.pos.y << "," << s.pos.z << ","
+        << s.vel.x << "," << s.vel.y << "," << s.vel.z << "," << s.mass << "," << length(s.pos) - sim::earth::radius
+        << "\n";
+    out_.write(row.str());
 }
 
 namespace {

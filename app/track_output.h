@@ -3,14 +3,24 @@
 
 #include <filesystem>
 
+#include "app/output_file.h"
 #include "app/run_record.h"
 
 namespace app {
 
-// One line per vessel and sample: vessel, time, position, velocity, mass, altitude, with
-// the units in the header; names in UTF-8, quoted by RFC 4180 where they need it. Written
-// whole or not at all (see writeFileAtomically).
-void writeTracksCsv(const RunRecord& record, const std::filesystem::path& file);
+// Every vessel's track as CSV, written as the run goes: one line per vessel and sample
+// (vessel, time, position, velocity, mass, altitude), with the units in the header; names
+// in UTF-8, quoted by RFC 4180 where they need it. In place only when committed, whole
+// (see OutputStream).
+class TrackCsv {
+public:
+    explicit TrackCsv(const std::filesystem::path& file);
+    void add(const std::string& vessel, const TrackSample& sample);
+    void commit() { out_.commit(); }
+
+private:
+    OutputStream out_;
+};
 
 // Throws std::runtime_error, saying so, when gnuplot is not on the path: a run asked for
 // a plot checks this before it starts.
