@@ -42,6 +42,8 @@ json eventJson(const sim::HostEvent& e)
         j["vessel"] = utf8Text(e.vessel);
     if (!e.text.empty())
         j["text"] = utf8Text(e.text);  // module texts are Windows-1252
+    if (e.kind == "action")
+        j["scheduled"] = e.scheduled;  // when it was due; `time` is the step boundary it ran at
     if (e.kind == "dock" || e.kind == "undock") {
         j["port"] = e.port;
         j["mate"] = utf8Text(e.mate);

@@ -250,6 +250,16 @@ TEST(Program, DefaultRunAsJsonAndErrors)
     EXPECT_LT((*release)["angle"].get<double>(), 0.0015);
     EXPECT_EQ(j["vessels"].size(), 2u);
     EXPECT_TRUE(j["vessels"][1]["orbit"].contains("apoapsisAltitude"));
+    // Each action says when it was due beside when it ran; with 0.1 s steps, on time.
+    int actions = 0;
+    for (const auto& e : j["events"]) {
+        if (e["kind"] != "action")
+            continue;
+        ++actions;
+        ASSERT_TRUE(e.contains("scheduled")) << e;
+        EXPECT_NEAR(e["time"].get<double>(), e["scheduled"].get<double>(), 1e-9) << e;
+    }
+    EXPECT_GT(actions, 0);
 
     const ProgramResult missing = runProgram("run /nonexistent.scn");
     EXPECT_NE(missing.exitCode, 0);
