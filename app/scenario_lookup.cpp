@@ -11,10 +11,12 @@ namespace {
 
 constexpr std::size_t kListedAtMost = 20;  // bundled scenarios named in the message
 
+// Something is there: a file, a folder, or a link even when it leads nowhere (the reader
+// then says what is wrong with it).
 bool pathExists(const std::filesystem::path& p)
 {
     std::error_code ec;
-    return std::filesystem::exists(p, ec);
+    return std::filesystem::exists(std::filesystem::symlink_status(p, ec));
 }
 
 }  // namespace

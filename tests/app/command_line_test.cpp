@@ -81,6 +81,15 @@ TEST(CommandLine, AScenarioThatIsNowhereSaysWhereItLookedAndWhatThereIs)
                               "Veskar/payload-release.scn"})
         EXPECT_NE(r.output.find(words), std::string::npos) << words << ": " << r.output;
 
+    // A link that leads nowhere is there: the reader says what is wrong with it.
+    const auto link = std::filesystem::temp_directory_path() / "veskar-dangling-link.scn";
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink("/nonexistent/target.scn", link);
+    const ProgramResult dangling = runProgram("run " + link.string());
+    std::filesystem::remove(link);
+    EXPECT_EQ(dangling.exitCode, 1) << dangling.output;
+    EXPECT_NE(dangling.output.find("cannot read the scenario"), std::string::npos) << dangling.output;
+
     // Below Scenarios/, the suffix may be left off.
     const ProgramResult shortName = runProgram("run QRM/shade-burn --until 1");
     EXPECT_EQ(shortName.exitCode, 0) << shortName.output;
