@@ -139,5 +139,5 @@ constexpr WORD MESHVIS_COCKPIT = 0x02;
 constexpr WORD MESHVIS_ALWAYS = MESHVIS_EXTERNAL | MESHVIS_COCKPIT;  // 3
 constexpr WORD MESHVIS_VC = 0x04;
 
-// The host's drawing specification for the head-up display; only its address travels.
+// What the host hands a module for drawing its head-up display; only its address travels.
 struct HUDPAINTSPEC;

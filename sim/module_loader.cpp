@@ -9,6 +9,20 @@
 
 namespace sim {
 
+namespace {
+
+// Whether the process has `file` loaded already (through another loader: several hosts
+// may share a process).
+bool inProcess(const std::filesystem::path& file)
+{
+    void* handle = dlopen(file.c_str(), RTLD_NOLOAD | RTLD_LAZY);
+    if (handle)
+        dlclose(handle);
+    return handle != nullptr;
+}
+
+}  // namespace
+
 LoadedModule::~LoadedModule()
 {
     if (handle_)
@@ -36,13 +50,6 @@ HINSTANCE LoadedModule::instance() const
     return static_cast<HINSTANCE>(where.dli_fbase);
 }
 
-bool ModuleLoader::inProcess(const std::filesystem::path& file)
-{
-    void* handle = dlopen(file.c_str(), RTLD_NOLOAD | RTLD_LAZY);
-    if (handle)
-        dlclose(handle);
-    return handle != nullptr;
-}
 
 const char* ModuleLoader::suffix()
 {
@@ -67,13 +74,14 @@ LoadedModule& ModuleLoader::load(const std::string& name)
         throw InputError(dir_, excerpt(name) + " is not a valid module name below " + dir_.filename().string() + "/");
     if (!std::filesystem::is_regular_file(file))
         throw InputError(file, "module " + excerpt(name) + " not found in " + dir_.filename().string() + "/");
+    const bool loadedBefore = inProcess(file);
     void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char* why = dlerror();
         throw InputError(file, std::string("cannot load module: ") + (why ? why : "unknown error"));
     }
     auto& slot = modules_[name];
-    slot = std::make_unique<LoadedModule>(file, handle);
+    slot = std::make_unique<LoadedModule>(file, handle, loadedBefore);
     loadOrder_.push_back(name);
     return *slot;
 }

@@ -15,7 +15,12 @@ namespace sim {
 
 class LoadedModule {
 public:
-    LoadedModule(std::filesystem::path file, void* handle) : file_(std::move(file)), handle_(handle) {}
+    // `loadedBefore`: the process had the module already (another loader holds it), so
+    // loading it here ran none of its start-up code.
+    LoadedModule(std::filesystem::path file, void* handle, bool loadedBefore)
+        : file_(std::move(file)), handle_(handle), loadedBefore_(loadedBefore)
+    {
+    }
     ~LoadedModule();
     LoadedModule(const LoadedModule&) = delete;
     LoadedModule& operator=(const LoadedModule&) = delete;
@@ -24,6 +29,7 @@ public:
     void* nativeHandle() const { return handle_; }
     // The module's instance handle: its load address, as it hands it to InitLib.
     HINSTANCE instance() const;
+    bool loadedBefore() const { return loadedBefore_; }
     // The exported entry point `name`, or null.
     void* symbol(const char* name) const;
 
@@ -36,6 +42,7 @@ public:
 private:
     std::filesystem::path file_;
     void* handle_;
+    bool loadedBefore_;
 };
 
 class ModuleLoader {
@@ -52,10 +59,6 @@ public:
     // The module file `name` stands for.
     std::filesystem::path fileFor(const std::string& name) const;
     const std::filesystem::path& directory() const { return dir_; }
-
-    // Whether the process has `file` loaded already (through another loader: several
-    // hosts may share a process).
-    static bool inProcess(const std::filesystem::path& file);
 
     // Platform suffix of module files.
     static const char* suffix();

@@ -40,6 +40,13 @@ std::string systemMessage(DWORD code)
     return out;
 }
 
+// Whether the process has `file` loaded already (through another loader: several hosts
+// may share a process).
+bool inProcess(const std::filesystem::path& file)
+{
+    return GetModuleHandleW(std::filesystem::absolute(file).c_str()) != nullptr;
+}
+
 }  // namespace
 
 LoadedModule::~LoadedModule()
@@ -64,10 +71,6 @@ void* LoadedModule::symbol(const char* name) const
     return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle_), name));
 }
 
-bool ModuleLoader::inProcess(const std::filesystem::path& file)
-{
-    return GetModuleHandleW(std::filesystem::absolute(file).c_str()) != nullptr;
-}
 
 const char* ModuleLoader::suffix()
 {
@@ -92,6 +95,7 @@ LoadedModule& ModuleLoader::load(const std::string& name)
         throw InputError(dir_, excerpt(name) + " is not a valid module name below " + dir_.filename().string() + "/");
     if (!std::filesystem::is_regular_file(file))
         throw InputError(file, "module " + excerpt(name) + " not found in " + dir_.filename().string() + "/");
+    const bool loadedBefore = inProcess(file);
     const std::filesystem::path full = std::filesystem::absolute(file);
     const DLL_DIRECTORY_COOKIE modules = AddDllDirectory(modulesFolder(std::filesystem::absolute(dir_)).c_str());
     HMODULE handle = LoadLibraryExW(full.c_str(), nullptr,
@@ -102,7 +106,7 @@ LoadedModule& ModuleLoader::load(const std::string& name)
     if (!handle)
         throw InputError(file, "cannot load module: " + systemMessage(error));
     auto& slot = modules_[name];
-    slot = std::make_unique<LoadedModule>(file, handle);
+    slot = std::make_unique<LoadedModule>(file, handle, loadedBefore);
     loadOrder_.push_back(name);
     return *slot;
 }

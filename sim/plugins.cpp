@@ -57,10 +57,8 @@ std::unique_ptr<HostModule> Plugins::load(const PluginListEntry& entry)
         // Loading runs the plug-in's entry point, and through InitLib its InitModule. A
         // plug-in that another host of this process loaded already does not run it again:
         // this host hands it to InitLib itself, so that it starts here too.
-        const std::filesystem::path file = loader_->fileFor(entry.name);
-        const bool shared = !file.empty() && std::filesystem::is_regular_file(file) && ModuleLoader::inProcess(file);
         m->library = &loader_->load(entry.name);
-        if (shared)
+        if (m->library->loadedBefore())
             InitLib(m->library->instance());
         m->resources = loadModuleResources(*m->library);
     } catch (const InputError& e) {
