@@ -123,8 +123,9 @@ static_assert(offsetof(VESSELSTATUS2, surf_lng) == host_layout::pick(120, 128) &
                   offsetof(VESSELSTATUS2, xpdr) == host_layout::pick(168, 200),
               "VESSELSTATUS2 tail at the host's offsets");
 
-// Thruster group types (an int-sized enumeration). The main group is 0.
-enum THGROUP_TYPE {
+// Thruster group types: an int-sized enumeration whose every int value is a valid type
+// (user-defined groups have numbers of their own). The main group is 0.
+enum THGROUP_TYPE : int {
     THGROUP_MAIN = 0,
     THGROUP_RETRO,
     THGROUP_HOVER,

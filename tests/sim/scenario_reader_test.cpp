@@ -158,3 +158,13 @@ TEST(ScenarioReader, BadInputNamesTheLineAndTheProblem)
     }
     EXPECT_THROW(sim::readScenario("/nonexistent/none.scn"), sim::InputError);
 }
+
+TEST(ScenarioReader, AThrusterGroupMayBeAnyNumberAnIntHolds)
+{
+    // User groups have numbers of their own, beyond the named types: each reads as a
+    // group type (the sanitizer build catches a value the type could not hold).
+    for (const char* group : {"64", "8745", "2147483647"}) {
+        const std::string text = replaced(kGood, "13 thrust A main 0.5", std::string("13 thrust A ") + group + " 0.5");
+        EXPECT_NO_THROW(sim::parseScenario(text, "groups.scn")) << group;
+    }
+}
