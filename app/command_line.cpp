@@ -6,7 +6,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/number_option.h"
-#include "sim/step_range.h"
+#include "sim/scenario/step_range.h"
 
 namespace app {
 

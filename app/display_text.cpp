@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "sim/windows1252.h"
+#include "sim/base/windows1252.h"
 
 namespace app {
 

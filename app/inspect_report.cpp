@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "app/display_text.h"
-#include "sim/windows1252.h"
+#include "sim/base/windows1252.h"
 
 namespace app {
 

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "sim/host.h"
+#include "sim/core/host.h"
 
 namespace app {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "sim/text_parse.h"
+#include "sim/base/text_parse.h"
 
 namespace app {
 

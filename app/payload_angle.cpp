@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "sim/composite.h"
-#include "sim/docking.h"
+#include "sim/physics/composite.h"
+#include "sim/physics/docking.h"
 
 namespace app {
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "host/vector.h"
-#include "sim/host.h"
+#include "sim/core/host.h"
 
 namespace app {
 

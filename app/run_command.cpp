@@ -11,8 +11,8 @@
 #include "app/run_report.h"
 #include "app/scenario_lookup.h"
 #include "app/track_output.h"
-#include "sim/errors.h"
-#include "sim/scenario_run.h"
+#include "sim/base/errors.h"
+#include "sim/scenario/scenario_run.h"
 
 namespace app {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/payload_angle.h"
-#include "sim/host.h"
+#include "sim/core/host.h"
 
 namespace app {
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <sstream>
 
-#include "sim/earth.h"
-#include "sim/orbit.h"
+#include "sim/physics/earth.h"
+#include "sim/physics/orbit.h"
 #include "app/display_text.h"
 
 namespace app {

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/run_record.h"
-#include "sim/scenario_run.h"
+#include "sim/scenario/scenario_run.h"
 
 namespace app {
 

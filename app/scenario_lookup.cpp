@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
-#include "sim/errors.h"
+#include "sim/base/errors.h"
 
 namespace app {
 

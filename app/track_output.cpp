@@ -12,8 +12,8 @@
 #include "app/display_text.h"
 #include "app/external_program.h"
 #include "app/output_file.h"
-#include "sim/earth.h"
-#include "sim/orbit.h"
+#include "sim/physics/earth.h"
+#include "sim/physics/orbit.h"
 
 namespace app {
 

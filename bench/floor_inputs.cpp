@@ -4,10 +4,10 @@
 #include <stdexcept>
 
 #include "app/payload_angle.h"
-#include "sim/composite.h"
-#include "sim/docking.h"
-#include "sim/quaternion.h"
-#include "sim/visuals.h"
+#include "sim/physics/composite.h"
+#include "sim/physics/docking.h"
+#include "sim/physics/quaternion.h"
+#include "sim/visuals/visuals.h"
 
 namespace bench {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "bench/floors.h"
-#include "sim/host.h"
+#include "sim/core/host.h"
 
 namespace bench {
 

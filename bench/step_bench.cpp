@@ -7,7 +7,7 @@
 
 #include "app/commands.h"
 #include "bench/floor_inputs.h"
-#include "sim/scenario_run.h"
+#include "sim/scenario/scenario_run.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "fuzz/fuzz_check.h"
-#include "sim/class_config.h"
-#include "sim/errors.h"
-#include "sim/safe_name.h"
+#include "sim/modules/class_config.h"
+#include "sim/base/errors.h"
+#include "sim/base/safe_name.h"
 
 namespace {
 

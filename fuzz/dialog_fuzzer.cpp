@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
-#include "sim/dialog_template.h"
-#include "sim/errors.h"
-#include "sim/windows1252.h"
+#include "sim/dialogs/dialog_template.h"
+#include "sim/base/errors.h"
+#include "sim/base/windows1252.h"
 
 namespace {
 

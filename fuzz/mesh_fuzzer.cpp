@@ -9,8 +9,8 @@
 #include <string>
 
 #include "fuzz/fuzz_check.h"
-#include "sim/errors.h"
-#include "sim/mesh_file.h"
+#include "sim/base/errors.h"
+#include "sim/visuals/mesh_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -8,7 +8,7 @@
 #include "app/tui/session.h"
 #include "app/tui/state_panel.h"
 #include "app/tui/terminal.h"
-#include "sim/scenario_run.h"
+#include "sim/scenario/scenario_run.h"
 
 namespace app {
 

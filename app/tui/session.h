@@ -10,7 +10,7 @@
 
 #include "app/tui/keys.h"
 #include "app/tui/view_model.h"
-#include "sim/scenario_run.h"
+#include "sim/scenario/scenario_run.h"
 
 namespace app::tui {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "app/payload_angle.h"
-#include "sim/earth.h"
-#include "sim/orbit.h"
-#include "sim/windows1252.h"
+#include "sim/physics/earth.h"
+#include "sim/physics/orbit.h"
+#include "sim/base/windows1252.h"
 
 namespace app::tui {
 

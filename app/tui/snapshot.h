@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/tui/view_model.h"
-#include "sim/host.h"
+#include "sim/core/host.h"
 
 namespace app::tui {
 

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/commands.h"
-#include "sim/errors.h"
+#include "sim/base/errors.h"
 #include "tests/support/test_tree.h"
 
 TEST(InspectPlugins, ListsThePluginsAndTheirCommands)

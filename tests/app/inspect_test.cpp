@@ -10,7 +10,7 @@
 
 #include "app/commands.h"
 #include "app/inspect_report.h"
-#include "sim/host.h"
+#include "sim/core/host.h"
 #include "tests/support/program.h"
 #include "tests/support/test_tree.h"
 

@@ -8,7 +8,7 @@
 #include "app/tui/screen_drawing.h"
 #include "app/tui/snapshot.h"
 #include "app/tui/text_cells.h"
-#include "sim/scenario_run.h"
+#include "sim/scenario/scenario_run.h"
 #include "tests/support/test_tree.h"
 
 using namespace app::tui;

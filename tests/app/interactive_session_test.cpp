@@ -8,7 +8,7 @@
 
 #include "app/commands.h"
 #include "app/tui/session.h"
-#include "sim/scenario.h"
+#include "sim/scenario/scenario.h"
 #include "tests/support/test_tree.h"
 
 using app::tui::Key;

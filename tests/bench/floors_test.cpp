@@ -12,7 +12,7 @@
 #include "app/payload_angle.h"
 #include "bench/floor_inputs.h"
 #include "payload_release/resource.h"
-#include "sim/scenario_run.h"
+#include "sim/scenario/scenario_run.h"
 #include "tests/support/test_tree.h"
 #include "tests/support/vector_expect.h"
 

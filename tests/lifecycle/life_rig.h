@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include "sim/host.h"
-#include "sim/mesh_file.h"
+#include "sim/core/host.h"
+#include "sim/visuals/mesh_file.h"
 #include "tests/support/test_tree.h"
 
 namespace lifecycle {

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "sim/module_resources.h"
+#include "sim/modules/module_resources.h"
 #include "tests/payload_release/release_rig.h"
 
 using release_test::ReleaseTest;

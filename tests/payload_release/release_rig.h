@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "payload_release/resource.h"
-#include "sim/docking.h"
-#include "sim/host.h"
+#include "sim/physics/docking.h"
+#include "sim/core/host.h"
 #include "tests/support/test_tree.h"
 
 namespace release_test {

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/inspect_report.h"
-#include "sim/host.h"
+#include "sim/core/host.h"
 #include "tests/shade/shade_expect.h"
 #include "tests/support/program.h"
 #include "tests/support/test_tree.h"

@@ -11,7 +11,7 @@
 
 #include "host/module.h"
 #include "host/oapi.h"
-#include "sim/host.h"
+#include "sim/core/host.h"
 #include "tests/shade/shade_expect.h"
 #include "tests/support/test_tree.h"
 

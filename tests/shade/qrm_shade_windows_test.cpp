@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "sim/host.h"
+#include "sim/core/host.h"
 #include "tests/shade/shade_expect.h"
 #include "tests/support/test_tree.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "sim/docking.h"
+#include "sim/physics/docking.h"
 #include "tests/veskar/veskar_fixture.h"
 
 namespace {

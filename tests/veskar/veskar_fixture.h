@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "sim/host.h"
+#include "sim/core/host.h"
 #include "tests/support/test_tree.h"
 #include "veskar/veskar.h"
 

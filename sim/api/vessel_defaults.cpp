@@ -1,0 +1,68 @@
+#include "sim/api/vessel_defaults.h"
+
+#include <cmath>
+
+#include "host/records.h"
+#include "sim/scenario/scenario.h"
+#include "sim/core/vessel_record.h"
+
+namespace sim {
+
+namespace {
+constexpr double kDegree = M_PI / 180.0;  // scenario files give angles in degrees
+}  // namespace
+
+void saveDefaultState(VesselRecord& v, FILEHANDLE scn)
+{
+    if (!scn)
+        return;
+    ScenarioVessel& sv = *static_cast<ScenarioVessel*>(scn);
+    sv.rpos = v.state.pos;
+    sv.rvel = v.state.vel;
+    sv.arot = anglesFromRotation(v.state.R) / kDegree;
+    sv.vrot = v.state.omegaBody / kDegree;
+    for (std::size_t p = 0; p < v.propellants.size(); ++p) {
+        const HostPropellant& tank = *v.propellants[p];
+        sv.propellantLevels.emplace_back(static_cast<int>(p), tank.maxMass > 0.0 ? tank.mass / tank.maxMass : 0.0);
+    }
+    for (std::size_t t = 0; t < v.thrusters.size(); ++t) {
+        if (v.thrusters[t]->level > 0.0)
+            sv.thrusterLevels.emplace_back(static_cast<int>(t), v.thrusters[t]->level);
+    }
+    for (const auto& d : v.docks) {
+        if (d->mate)
+            sv.docks.push_back({d->index, d->mate->index, d->mate->owner->name(), 0});
+    }
+}
+
+void loadDefaultState(FILEHANDLE scn, void* status)
+{
+    auto* vs = static_cast<VESSELSTATUS2*>(status);
+    if (!scn || !vs || vs->version != 2)
+        return;
+    const ScenarioVessel& sv = *static_cast<const ScenarioVessel*>(scn);
+    vs->status = 0;  // flying
+    vs->rpos = sv.rpos;
+    vs->rvel = sv.rvel;
+    vs->arot = sv.arot * kDegree;
+    vs->vrot = sv.vrot * kDegree;
+}
+
+void applyDefaultState(VesselRecord& v, const void* status)
+{
+    const auto* vs = static_cast<const VESSELSTATUS2*>(status);
+    if (!vs || vs->version != 2)
+        return;
+    v.state.pos = vs->rpos;
+    v.state.vel = vs->rvel;
+    v.state.R = rotationFromAngles(vs->arot);
+    v.state.omegaBody = vs->vrot;
+}
+
+void lookForward(VesselRecord& v)
+{
+    v.camera.direction = {0.0, 0.0, 1.0};
+    v.camera.tilt = 0.0;
+}
+
+}  // namespace sim

@@ -1,0 +1,48 @@
+#include "sim/core/vessel_record.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sim {
+
+double VesselRecord::propellantMass() const
+{
+    double total = 0.0;
+    for (const auto& p : propellants)
+        total += p->mass;
+    return total;
+}
+
+int VesselRecord::dockIndex(const HostDock* dock) const
+{
+    for (std::size_t i = 0; i < docks.size(); ++i) {
+        if (docks[i].get() == dock)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void setThrusterGroupLevel(VesselRecord& v, THGROUP_TYPE type, double level)
+{
+    if (std::isnan(level))
+        return;  // not a level: the groups keep theirs rather than carry NaN into the thrust
+    level = std::clamp(level, 0.0, 1.0);
+    for (auto& g : v.thrusterGroups) {
+        if (g->type != type)
+            continue;
+        g->level = level;
+        for (HostThruster* t : g->thrusters)
+            t->level = level;
+    }
+}
+
+double thrusterGroupLevel(const VesselRecord& v, THGROUP_TYPE type)
+{
+    for (const auto& g : v.thrusterGroups) {
+        if (g->type == type)
+            return g->level;
+    }
+    return 0.0;
+}
+
+}  // namespace sim

@@ -1,0 +1,151 @@
+#include "sim/modules/class_config.h"
+
+#include <fstream>
+#include <istream>
+
+#include "sim/base/errors.h"
+#include "sim/base/input_file.h"
+#include "sim/base/safe_name.h"
+#include "sim/base/text_parse.h"
+
+namespace sim {
+
+namespace {
+
+std::string_view stripComment(std::string_view line)
+{
+    const auto semicolon = line.find(';');
+    return semicolon == std::string_view::npos ? line : line.substr(0, semicolon);
+}
+
+DockLine parseDockLine(const std::filesystem::path& file, int lineNo, std::string_view line)
+{
+    const auto v = parseNumbers(line, 9);
+    if (!v)
+        throw InputError(file, lineNo, "a dock line needs nine numbers: x y z  dx dy dz  rx ry rz");
+    const auto& n = *v;
+    return {{n[0], n[1], n[2]}, {n[3], n[4], n[5]}, {n[6], n[7], n[8]}};
+}
+
+// The empty mass [kg] and the mass-normalised moments of inertia [m^2] divide the forces
+// and torques: each must be a positive, finite number.
+void checkMassProperties(const ClassConfig& cfg)
+{
+    if (const auto mass = cfg.number("Mass"); mass && !(*mass > 0.0))
+        throw InputError(cfg.file, cfg.lines.at("mass"), "Mass must be above 0 kg, not " + excerpt(*cfg.text("Mass")));
+    if (const auto pmi = cfg.vector("Inertia"); pmi && !(pmi->x > 0.0 && pmi->y > 0.0 && pmi->z > 0.0))
+        throw InputError(cfg.file, cfg.lines.at("inertia"),
+                         "Inertia needs three numbers above 0 m^2, not " + excerpt(*cfg.text("Inertia")));
+}
+
+}  // namespace
+
+std::optional<std::string> ClassConfig::text(const std::string& key) const
+{
+    const auto it = values.find(toLower(key));
+    if (it == values.end())
+        return std::nullopt;
+    return it->second;
+}
+
+std::optional<double> ClassConfig::number(const std::string& key) const
+{
+    const auto value = text(key);
+    if (!value)
+        return std::nullopt;
+    const auto parsed = parseDouble(*value);
+    if (!parsed)
+        throw InputError(file, lines.at(toLower(key)), key + " is not a number: " + excerpt(*value));
+    return parsed;
+}
+
+std::optional<VECTOR3> ClassConfig::vector(const std::string& key) const
+{
+    const auto value = text(key);
+    if (!value)
+        return std::nullopt;
+    const auto parsed = parseNumbers(*value, 3);
+    if (!parsed)
+        throw InputError(file, lines.at(toLower(key)), key + " needs three numbers: " + excerpt(*value));
+    return VECTOR3{(*parsed)[0], (*parsed)[1], (*parsed)[2]};
+}
+
+std::string ClassConfig::className() const
+{
+    return text("ClassName").value_or(file.stem().string());
+}
+
+std::optional<std::string> ClassConfig::module() const
+{
+    return text("Module");
+}
+
+ClassConfig readClassConfig(const std::filesystem::path& file)
+{
+    return guardedRead(file, "class configuration", [&] {
+        std::ifstream in = openInputFile(file, "class configuration");
+        return readClassConfig(in, file);
+    });
+}
+
+ClassConfig readClassConfig(std::istream& in, const std::filesystem::path& file)
+{
+    ClassConfig cfg;
+    cfg.file = file;
+    InputLines lines(in, file);
+    std::string raw;
+    int lineNo = 0;
+    bool inDockList = false;
+    while (lines.next(raw)) {
+        lineNo = lines.lineNumber();
+        const std::string_view line = trim(stripComment(raw));
+        if (line.empty())
+            continue;
+        if (inDockList) {
+            if (equalsIgnoreCase(line, "END_DOCKLIST"))
+                inDockList = false;
+            else
+                cfg.docks.push_back(parseDockLine(file, lineNo, line));
+            continue;
+        }
+        if (equalsIgnoreCase(line, "BEGIN_DOCKLIST")) {
+            inDockList = true;
+            continue;
+        }
+        const auto eq = line.find('=');
+        if (eq == std::string_view::npos)
+            throw InputError(file, lineNo, "expected 'Key = Value', found " + excerpt(line));
+        const std::string key = toLower(trim(line.substr(0, eq)));
+        if (key.empty())
+            throw InputError(file, lineNo, "a line has a value but no key");
+        if (const auto first = cfg.lines.find(key); first != cfg.lines.end())
+            throw InputError(file, lineNo, excerpt(trim(line.substr(0, eq))) + " is given twice: on line " +
+                                               std::to_string(first->second) + " and on line " + std::to_string(lineNo));
+        cfg.values.emplace(key, std::string(trim(line.substr(eq + 1))));
+        cfg.lines.emplace(key, lineNo);
+    }
+    if (in.bad())
+        throw InputError(file, "read error");
+    if (inDockList)
+        throw InputError(file, lineNo, "BEGIN_DOCKLIST without END_DOCKLIST");
+    checkMassProperties(cfg);
+    return cfg;
+}
+
+std::filesystem::path findClassConfig(const std::filesystem::path& root, const std::string& className)
+{
+    const auto relative = relativeName(className);
+    if (!relative)
+        throw InputError(root / "Config" / "Vessels", excerpt(className) + " is not a valid vessel class name");
+    const std::filesystem::path name = relative->string() + ".cfg";
+    const std::filesystem::path inVessels = root / "Config" / "Vessels" / name, inConfig = root / "Config" / name;
+    for (const auto& candidate : {inVessels, inConfig}) {
+        // Anything there is taken, so that a folder in its place is reported as such.
+        if (std::filesystem::exists(candidate))
+            return candidate;
+    }
+    throw InputError(inVessels, "no such file (nor " + inConfig.string() + "), so no configuration for vessel class " +
+                                    excerpt(className));
+}
+
+}  // namespace sim

@@ -1,0 +1,22 @@
+// The vessel module a class configuration names (`Module = Name`), loaded and checked
+// with errors that point at the configuration line to fix.
+#pragma once
+
+#include "host/module.h"
+#include "sim/modules/class_config.h"
+#include "sim/modules/module_loader.h"
+
+namespace sim {
+
+struct ClassModule {
+    LoadedModule* module = nullptr;
+    OvcInitFunc init = nullptr;
+    OvcExitFunc exit = nullptr;
+};
+
+// Loads the module `cfg` names. Throws InputError naming the configuration's file and its
+// Module line when the name is empty, carries a file suffix, leaves the modules folder,
+// names a plug-in, or the module is missing, cannot be loaded or lacks ovcInit/ovcExit.
+ClassModule loadClassModule(ModuleLoader& loader, const ClassConfig& cfg);
+
+}  // namespace sim

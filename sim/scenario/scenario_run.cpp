@@ -1,0 +1,113 @@
+#include "sim/scenario/scenario_run.h"
+
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+
+#include "sim/base/errors.h"
+#include "sim/scenario/scenario_actions.h"
+#include "sim/scenario/scenario_state.h"
+#include "sim/scenario/step_range.h"
+
+namespace sim {
+
+namespace {
+constexpr double kDefaultRunTime = 600.0;  // [s], when neither option nor scenario says
+constexpr double kTimeSlack = 1e-9;        // [s], for comparing step times with action times
+constexpr double kStepSlack = 1e-9;        // of a step: what rounding may leave of a whole one
+constexpr double kMaxSteps = 1e12;         // a longer run is a mistyped option, not a run
+}  // namespace
+
+ScenarioRun::ScenarioRun(const std::filesystem::path& root, Scenario scenario, HostOptions options)
+    : scenario_(std::move(scenario))
+{
+    options.startMjd = scenario_.mjd;
+    host_ = std::make_unique<Host>(root, options);
+    loadScenario(*host_, scenario_);
+    host_->plugins().start();
+    for (const ScenarioAction& a : scenario_.actions) {
+        if (const std::string problem = checkActionTarget(*host_, a); !problem.empty())
+            throw InputError(scenario_.file, a.line, problem);
+    }
+}
+
+double ScenarioRun::endTime(const RunOptions& options) const
+{
+    if (options.until >= 0.0)
+        return options.until;
+    for (const ScenarioAction& a : scenario_.actions) {
+        if (a.kind == "end")
+            return a.time;
+    }
+    return kDefaultRunTime;
+}
+
+void ScenarioRun::checkStep(double step, double end) const
+{
+    sim::checkStep(step);
+    std::vector<ScenarioAction> due = pending();
+    std::erase_if(due, [&](const ScenarioAction& a) { return a.time > end + kTimeSlack; });
+    if (const StepProblem p = stepProblem(*host_, scenario_, due, step); !p.text.empty())
+        throw InputError(scenario_.file, p.line, p.text);
+}
+
+void ScenarioRun::run(const RunOptions& options, const std::function<void(double)>& progress)
+{
+    const double end = endTime(options);
+    checkStep(options.step, end);
+    // Steps are counted, not summed, so that a run and its saved continuation meet the
+    // same step times. Only the last step may be shorter, to end at `end`; a remainder
+    // within rounding of a whole step is a whole step.
+    const double start = host_->simTime();
+    const double count = std::ceil((end - start) / options.step - kStepSlack);
+    if (!(count <= kMaxSteps)) {
+        char why[160];
+        std::snprintf(why, sizeof why, "a run from %g s to %g s in steps of %g s would take %g steps; at most %g", start,
+                      end, options.step, count, kMaxSteps);
+        throw std::invalid_argument(why);
+    }
+    const auto steps = static_cast<long long>(count);
+    for (long long i = 0; i < steps; ++i) {
+        runDueActions();
+        const double left = end - host_->simTime();
+        host_->step(left < options.step * (1.0 - kStepSlack) ? left : options.step);
+        noteDebugLine();
+        if (progress)
+            progress(host_->simTime());
+    }
+    runDueActions();
+}
+
+void ScenarioRun::runDueActions()
+{
+    while (nextAction_ < scenario_.actions.size() &&
+           scenario_.actions[nextAction_].time <= host_->simTime() + kTimeSlack) {
+        const ScenarioAction& a = scenario_.actions[nextAction_++];
+        if (a.kind != "end")
+            runAction(*host_, a, scenario_.file);
+        noteDebugLine();
+    }
+}
+
+void ScenarioRun::noteDebugLine()
+{
+    const std::string now = host_->debugString();
+    if (now == lastDebugLine_)
+        return;
+    lastDebugLine_ = now;
+    HostEvent e;
+    e.time = host_->simTime(), e.kind = "debug", e.text = now;
+    host_->events().add(std::move(e));
+}
+
+std::vector<ScenarioAction> ScenarioRun::pending() const
+{
+    return {scenario_.actions.begin() + static_cast<std::ptrdiff_t>(nextAction_), scenario_.actions.end()};
+}
+
+Scenario ScenarioRun::saved()
+{
+    return captureScenario(*host_, scenario_, pending());
+}
+
+}  // namespace sim

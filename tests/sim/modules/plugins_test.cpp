@@ -1,0 +1,149 @@
+// Plug-ins: the host's list file, loading from Modules/Plugin/, the order of the entry
+// points, and the errors for a bad list or module.
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include <gtest/gtest.h>
+
+#include "sim/core/current_host.h"
+#include "sim/base/errors.h"
+#include "sim/core/host.h"
+#include "tests/support/test_tree.h"
+
+using testing_support::ScratchTree;
+
+namespace {
+
+// A tree with the test plug-in at Modules/Plugin/TestPlugin.so and the given list file.
+struct PluginTree {
+    explicit PluginTree(const std::string& list)
+    {
+        copy(TEST_PLUGIN, "TestPlugin");
+        tree.write("Config/Plugins.cfg", list);
+    }
+    void copy(const char* file, const std::string& name) const
+    {
+        std::filesystem::create_directories(tree.path() / "Modules/Plugin");
+        std::filesystem::copy_file(file, tree.path() / "Modules/Plugin" / (name + ".so"));
+    }
+    std::filesystem::path plugin() const { return tree.path() / "Modules/Plugin/TestPlugin.so"; }
+    ScratchTree tree;
+};
+
+// The test plug-in's log: a scratch file it appends to (through TEST_PLUGIN_LOG), which
+// stays readable after the host has unloaded it.
+class PluginLog {
+public:
+    PluginLog() { setenv("TEST_PLUGIN_LOG", file_.c_str(), 1); }
+    ~PluginLog() { unsetenv("TEST_PLUGIN_LOG"); }
+    std::string text() const
+    {
+        std::ifstream in(file_);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+private:
+    ScratchTree dir_;
+    std::filesystem::path file_ = dir_.path() / "plugin.log";
+};
+
+// A vessel whose pre-step callback notes itself in the host's journal.
+class Stepper final : public VESSEL2 {
+public:
+    using VESSEL2::VESSEL2;
+    void clbkPreStep(double, double, double) override { sim::currentHost()->journal().record("", "clbkPreStep"); }
+};
+VESSEL* stepperInit(OBJHANDLE h, int fm)
+{
+    return new Stepper(h, fm);
+}
+void stepperExit(VESSEL* v)
+{
+    delete static_cast<Stepper*>(v);
+}
+
+}  // namespace
+
+TEST(Plugins, InitOnceThenPreStepAtTheStartOfEveryStepThenExit)
+{
+    PluginTree t("; the test plug-in\n\n  TestPlugin  ; trailing comment\n");
+    PluginLog log;
+    {
+        sim::Host host(t.tree.path());
+        host.createVessel("V", "Stepper", {&stepperInit, &stepperExit});
+        EXPECT_EQ(log.text(), "");  // nothing before the host starts its plug-ins
+        host.plugins().start();
+        host.plugins().start();
+        EXPECT_EQ(log.text(), "init;");
+        ASSERT_EQ(host.plugins().loaded().size(), 1u);
+        EXPECT_EQ(host.plugins().loaded()[0]->name, "TestPlugin");
+        ASSERT_EQ(host.customCommands().list().size(), 1u);
+        EXPECT_EQ(host.customCommands().list()[0].label, "Test Command");
+
+        host.journal().enable();
+        host.step(0.5);
+        host.step(0.25);
+        EXPECT_EQ(log.text(), "init;pre 0 0.5;pre 0.5 0.25;");
+        // The plug-in's call comes before the vessel's own pre-step in each step.
+        EXPECT_EQ(host.journal().ops(),
+                  (std::vector<std::string>{"oapiGetVesselCount", "clbkPreStep", "oapiGetVesselCount", "clbkPreStep"}));
+        EXPECT_TRUE(host.customCommands().pick("Test Command"));
+    }
+    // ExitModule ran as the host unloaded the plug-in, from the plug-in's own library
+    // entry point: the host never calls it.
+    EXPECT_EQ(log.text(), "init;pre 0 0.5;pre 0.5 0.25;command;exit;");
+}
+
+TEST(Plugins, WithoutAListNoPluginIsLoaded)
+{
+    ScratchTree tree;
+    sim::Host host(tree.path());
+    EXPECT_NO_THROW(host.plugins().start());
+    EXPECT_TRUE(host.plugins().loaded().empty());
+    host.step(0.1);
+}
+
+TEST(Plugins, BadListsAndModulesNameTheListLineAndStartNothing)
+{
+    // A list is read whole before anything loads; a plug-in that loaded before the one
+    // that fails is unloaded again, so that its ExitModule has withdrawn what its
+    // InitModule set up.
+    const struct {
+        const char* list;
+        const char* problem;  // after "Config/Plugins.cfg:"
+        const char* detail;
+        const char* log;      // of the good test plug-in
+    } cases[] = {
+        {"; first\nTestPlugin\n\n../Escape\n", "4: '../Escape' is not a plug-in name below Modules/Plugin/", "",
+         ""},
+        {"TestPlugin\nTestPlugin\n", "2: plug-in 'TestPlugin' is listed twice (first on line 1)", "", ""},
+        {"TestPlugin\nMissing\n", "2: plug-in 'Missing': ", "Modules/Plugin/Missing.so: module 'Missing' not found",
+         "init;exit;"},
+        {"NoEntry\n", "1: plug-in 'NoEntry': ",
+         "NoEntry.so has none of the entry points InitModule, ExitModule, opcPreStep", ""},
+        {"Garbage\n", "1: plug-in 'Garbage': ", "Modules/Plugin/Garbage.so: cannot load module", ""},
+        {"BadRes\n", "1: plug-in 'BadRes': ", "BadRes.so: resources, byte 0: not a compiled resource file", ""},
+    };
+    for (const auto& c : cases) {
+        PluginTree t(c.list);
+        t.copy(NO_ENTRY_MODULE, "NoEntry");
+        t.copy(BAD_RESOURCE_PLUGIN, "BadRes");
+        t.tree.write("Modules/Plugin/Garbage.so", "not a shared library");
+        PluginLog log;
+        sim::Host host(t.tree.path());
+        std::string message = "(no error)";
+        try {
+            host.plugins().start();
+        } catch (const sim::InputError& e) {
+            message = e.what();
+        }
+        const std::string where = (t.tree.path() / "Config/Plugins.cfg").string() + ":";
+        EXPECT_NE(message.find(where + c.problem), std::string::npos) << message;
+        EXPECT_NE(message.find(c.detail), std::string::npos) << message;
+        EXPECT_TRUE(host.plugins().loaded().empty()) << message;
+        EXPECT_TRUE(host.customCommands().list().empty()) << message;
+        EXPECT_EQ(log.text(), c.log) << message;
+    }
+}
