@@ -40,7 +40,7 @@ double currentPayloadAngle(const TetherView& view)
         return std::numeric_limits<double>::quiet_NaN();
     sim::Composite whole;
     whole.build(sim::superstructureOf(*view.tether));
-    return payloadAngle(view.tether->state.pos, view.tether->state.vel, sim::portGlobalPos(*view.payloadPort),
+    return payloadAngle(view.tether->state.posGlobal, view.tether->state.velGlobal, sim::portGlobalPos(*view.payloadPort),
                         whole.cgGlobal);
 }
 

@@ -25,7 +25,7 @@ void RunRecord::sample(sim::Host& host)
             classes_.push_back(v.className());
             tracks_.emplace_back();
         }
-        const TrackSample s{host.simTime(), v.state.pos, v.state.vel, v.mass()};
+        const TrackSample s{host.simTime(), v.state.posGlobal, v.state.velGlobal, v.mass()};
         if (sink_)
             sink_(v.name(), s);
         if (keepSamples_)

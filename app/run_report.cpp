@@ -86,10 +86,10 @@ json runReport(sim::ScenarioRun& run, const RunRecord& record, double step)
         const sim::VesselRecord& v = *host.vesselAt(i);
         vessels.push_back({{"name", utf8Text(v.name())},
                            {"class", utf8Text(v.className())},
-                           {"pos", vec(v.state.pos)},
-                           {"vel", vec(v.state.vel)},
+                           {"pos", vec(v.state.posGlobal)},
+                           {"vel", vec(v.state.velGlobal)},
                            {"mass", v.mass()},
-                           {"orbit", orbitJson(v.state.pos, v.state.vel)}});
+                           {"orbit", orbitJson(v.state.posGlobal, v.state.velGlobal)}});
     }
     report["vessels"] = vessels;
     report["debugString"] = utf8Text(host.debugString());

@@ -32,9 +32,9 @@ FocusState focusState(sim::VesselRecord& v)
     FocusState f;
     f.name = v.name();
     f.className = v.className();
-    f.altitude = length(v.state.pos) - sim::earth::radius;
-    f.speed = length(v.state.vel);
-    const sim::OrbitElements o = sim::orbitOf(v.state.pos, v.state.vel);
+    f.altitude = length(v.state.posGlobal) - sim::earth::radius;
+    f.speed = length(v.state.velGlobal);
+    const sim::OrbitElements o = sim::orbitOf(v.state.posGlobal, v.state.velGlobal);
     f.orbit.bound = o.bound();
     f.orbit.periapsisAltitude = o.periapsis - sim::earth::radius;
     f.orbit.apoapsisAltitude = o.apoapsis - sim::earth::radius;

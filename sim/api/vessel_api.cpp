@@ -90,7 +90,7 @@ void VESSEL::ShiftCG(const VECTOR3& shift)
     for (auto& t : v.thrusters)
         t->pos -= shift;
     v.camera.offset -= shift;
-    v.state.pos += v.state.R * shift;  // the origin moves; the body stays where it is
+    v.state.posGlobal += v.state.rotBodyToGlobal * shift;  // the origin moves; the body stays where it is
 }
 
 void VESSEL::SetSize(double size) const
@@ -206,13 +206,13 @@ bool VESSEL::GetSuperstructureCG(VECTOR3& cg) const
     VECTOR3 weighted{0.0, 0.0, 0.0};
     for (const VesselRecord* m : members) {
         totalMass += m->mass();
-        weighted += m->mass() * m->state.pos;
+        weighted += m->mass() * m->state.posGlobal;
     }
     if (members.size() < 2 || totalMass <= 0.0) {
         cg = {0.0, 0.0, 0.0};
         return false;
     }
-    cg = v.state.R.tmul(weighted / totalMass - v.state.pos);
+    cg = v.state.rotBodyToGlobal.tmul(weighted / totalMass - v.state.posGlobal);
     return true;
 }
 
@@ -229,10 +229,10 @@ void VESSEL::GetStatusEx(void* status) const
     vs->base = nullptr;
     vs->port = 0;
     vs->status = 0;       // flying
-    vs->rpos = v.state.pos;
-    vs->rvel = v.state.vel;
+    vs->rpos = v.state.posGlobal;
+    vs->rvel = v.state.velGlobal;
     vs->vrot = v.state.omegaBody;
-    vs->arot = sim::anglesFromRotation(v.state.R);
+    vs->arot = sim::anglesFromRotation(v.state.rotBodyToGlobal);
     vs->surf_lng = vs->surf_lat = vs->surf_hdg = 0.0;
     vs->nfuel = vs->nthruster = vs->ndockinfo = 0;
     vs->fuel = nullptr;
@@ -245,7 +245,7 @@ void VESSEL::Local2Global(const VECTOR3& local, VECTOR3& global) const
 {
     const VesselRecord& v = recordOf(this);
     note(v, "Local2Global", {local.x, local.y, local.z});
-    global = v.state.R * local + v.state.pos;
+    global = v.state.rotBodyToGlobal * local + v.state.posGlobal;
 }
 
 void VESSEL::AddBeacon(BEACONLIGHTSPEC* spec)

@@ -17,9 +17,9 @@ void saveDefaultState(VesselRecord& v, FILEHANDLE scn)
     if (!scn)
         return;
     ScenarioVessel& sv = *static_cast<ScenarioVessel*>(scn);
-    sv.rpos = v.state.pos;
-    sv.rvel = v.state.vel;
-    sv.arot = anglesFromRotation(v.state.R) / kDegree;
+    sv.rpos = v.state.posGlobal;
+    sv.rvel = v.state.velGlobal;
+    sv.arot = anglesFromRotation(v.state.rotBodyToGlobal) / kDegree;
     sv.vrot = v.state.omegaBody / kDegree;
     for (std::size_t p = 0; p < v.propellants.size(); ++p) {
         const HostPropellant& tank = *v.propellants[p];
@@ -53,9 +53,9 @@ void applyDefaultState(VesselRecord& v, const void* status)
     const auto* vs = static_cast<const VESSELSTATUS2*>(status);
     if (!vs || vs->version != 2)
         return;
-    v.state.pos = vs->rpos;
-    v.state.vel = vs->rvel;
-    v.state.R = rotationFromAngles(vs->arot);
+    v.state.posGlobal = vs->rpos;
+    v.state.velGlobal = vs->rvel;
+    v.state.rotBodyToGlobal = rotationFromAngles(vs->arot);
     v.state.omegaBody = vs->vrot;
 }
 

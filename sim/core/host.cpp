@@ -189,7 +189,7 @@ void Host::step(double dt)
             cb->clbkPostStep(simTime(), dt, mjd());
     }
     if (cameraFollows_ && focus)
-        cameraPos = focus->state.pos + cameraOffset_;
+        cameraPos = focus->state.posGlobal + cameraOffset_;
     visuals_.updateRange();
 }
 
@@ -212,7 +212,7 @@ bool Host::undock(HostDock& port)
     HostEvent e;
     e.time = simTime(), e.kind = "undock", e.vessel = port.owner->name(), e.port = port.index;
     e.mate = mate->owner->name(), e.matePort = mate->index;
-    e.vesselPos = port.owner->state.pos, e.vesselVel = port.owner->state.vel;
+    e.vesselPos = port.owner->state.posGlobal, e.vesselVel = port.owner->state.velGlobal;
     e.portPos = portGlobalPos(port);
     Composite whole;
     whole.build(superstructureOf(*port.owner));
@@ -220,7 +220,7 @@ bool Host::undock(HostDock& port)
     e.superstructureVel = whole.velGlobal;
     if (!detachPorts(*this, port, options_.docking.separationSpeed))
         return false;
-    e.matePos = mate->owner->state.pos, e.mateVel = mate->owner->state.vel;
+    e.matePos = mate->owner->state.posGlobal, e.mateVel = mate->owner->state.velGlobal;
     events_.add(std::move(e));
     capture_.separated(port, *mate, simTime() + options_.docking.suppressTime);
     return true;
@@ -237,7 +237,7 @@ void Host::followFocus(const VECTOR3& offset)
     cameraFollows_ = true;
     cameraOffset_ = offset;
     if (focus)
-        cameraPos = focus->state.pos + cameraOffset_;
+        cameraPos = focus->state.posGlobal + cameraOffset_;
 }
 
 int Host::pressKey(VesselRecord& vessel, DWORD key, bool down)

@@ -30,10 +30,10 @@ public:
 
 // Dynamic state in the global frame, about the vessel's centre of gravity.
 struct KinematicState {
-    VECTOR3 pos{};         // relative to the reference body [m]
-    VECTOR3 vel{};         // [m/s]
-    Mat3 R;                // vessel frame -> global frame
-    VECTOR3 omegaBody{};   // angular velocity, vessel frame [rad/s]
+    VECTOR3 posGlobal{};     // relative to the reference body [m]
+    VECTOR3 velGlobal{};     // [m/s]
+    Mat3 rotBodyToGlobal;    // vessel frame -> global frame
+    VECTOR3 omegaBody{};     // angular velocity, vessel frame [rad/s]
 };
 
 class VesselRecord {

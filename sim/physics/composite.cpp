@@ -20,26 +20,26 @@ void Composite::build(const std::vector<VesselRecord*>& vessels)
         MemberPose m;
         m.vessel = v;
         m.mass = v->mass();
-        m.p = root.R.tmul(v->state.pos - root.pos);
-        m.Q = root.R.transposed() * v->state.R;
+        m.posRoot = root.rotBodyToGlobal.tmul(v->state.posGlobal - root.posGlobal);
+        m.rotToRoot = root.rotBodyToGlobal.transposed() * v->state.rotBodyToGlobal;
         members.push_back(m);
         mass += m.mass;
-        weighted += m.mass * m.p;
-        momentum += m.mass * v->state.vel;
+        weighted += m.mass * m.posRoot;
+        momentum += m.mass * v->state.velGlobal;
     }
-    cg = mass > 0.0 ? weighted / mass : VECTOR3{0.0, 0.0, 0.0};
-    cgGlobal = root.pos + root.R * cg;
-    velGlobal = mass > 0.0 ? momentum / mass : root.vel;
+    cgRoot = mass > 0.0 ? weighted / mass : VECTOR3{0.0, 0.0, 0.0};
+    cgGlobal = root.posGlobal + root.rotBodyToGlobal * cgRoot;
+    velGlobal = mass > 0.0 ? momentum / mass : root.velGlobal;
 
     inertia = zeroMatrix();
     VECTOR3 L{0.0, 0.0, 0.0};
     for (const MemberPose& m : members) {
-        const Mat3 own = rotateTensor(m.Q, vesselInertia(*m.vessel));
-        inertia = inertia + own + pointInertia(m.mass, m.p - cg);
+        const Mat3 own = rotateTensor(m.rotToRoot, vesselInertia(*m.vessel));
+        inertia = inertia + own + pointInertia(m.mass, m.posRoot - cgRoot);
         const KinematicState& s = m.vessel->state;
-        L += root.R * (own * (m.Q * s.omegaBody)) + m.mass * crossp(s.pos - cgGlobal, s.vel - velGlobal);
+        L += root.rotBodyToGlobal * (own * (m.rotToRoot * s.omegaBody)) + m.mass * crossp(s.posGlobal - cgGlobal, s.velGlobal - velGlobal);
     }
-    angularMomentum = L;
+    angularMomentumGlobal = L;
 }
 
 VECTOR3 Composite::angularVelocity() const
@@ -48,7 +48,7 @@ VECTOR3 Composite::angularVelocity() const
     const KinematicState& root = members.front().vessel->state;
     if (!invert(inertia, inverse))
         return root.omegaBody;
-    return inverse * root.R.tmul(angularMomentum);
+    return inverse * root.rotBodyToGlobal.tmul(angularMomentumGlobal);
 }
 
 void makeRigid(const Composite& c)
@@ -57,11 +57,11 @@ void makeRigid(const Composite& c)
         return;
     const KinematicState& root = c.members.front().vessel->state;
     const VECTOR3 omegaRoot = c.angularVelocity();
-    const VECTOR3 omegaGlobal = root.R * omegaRoot;
+    const VECTOR3 omegaGlobal = root.rotBodyToGlobal * omegaRoot;
     for (const MemberPose& m : c.members) {
         KinematicState& s = m.vessel->state;
-        s.vel = c.velGlobal + crossp(omegaGlobal, s.pos - c.cgGlobal);
-        s.omegaBody = m.Q.tmul(omegaRoot);
+        s.velGlobal = c.velGlobal + crossp(omegaGlobal, s.posGlobal - c.cgGlobal);
+        s.omegaBody = m.rotToRoot.tmul(omegaRoot);
     }
 }
 

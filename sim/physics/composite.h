@@ -13,18 +13,18 @@ namespace sim {
 struct MemberPose {
     VesselRecord* vessel = nullptr;
     double mass = 0.0;   // [kg]
-    VECTOR3 p{};         // member origin (its centre of gravity), root frame [m]
-    Mat3 Q;              // member frame -> root frame
+    VECTOR3 posRoot{};   // member origin (its centre of gravity), root frame [m]
+    Mat3 rotToRoot;      // member frame -> root frame
 };
 
 struct Composite {
     std::vector<MemberPose> members;  // root first
     double mass = 0.0;                // [kg]
-    VECTOR3 cg{};                     // centre of gravity, root frame [m]
+    VECTOR3 cgRoot{};                 // centre of gravity, root frame [m]
     Mat3 inertia = zeroMatrix();      // about the centre of gravity, root frame [kg m^2]
     VECTOR3 cgGlobal{};               // [m]
     VECTOR3 velGlobal{};              // velocity of the centre of gravity [m/s]
-    VECTOR3 angularMomentum{};        // about the centre of gravity, global frame [kg m^2/s]
+    VECTOR3 angularMomentumGlobal{};  // about the centre of gravity, global frame [kg m^2/s]
 
     // Builds the composite of `vessels` (root first) from their current states.
     void build(const std::vector<VesselRecord*>& vessels);

@@ -41,17 +41,17 @@ void align(const HostDock& a, const HostDock& b, const std::vector<VesselRecord*
     const KinematicState& sa = a.owner->state;
     const KinematicState& sb = b.owner->state;
     // Target attitude of b's vessel: b's approach direction opposite a's, references parallel.
-    const Mat3 target = portTriad(-(sa.R * a.dir), sa.R * a.rot);
+    const Mat3 target = portTriad(-(sa.rotBodyToGlobal * a.dir), sa.rotBodyToGlobal * a.rot);
     const Mat3 Rb = target * portTriad(b.dir, b.rot).transposed();
-    const Mat3 delta = Rb * sb.R.transposed();
+    const Mat3 delta = Rb * sb.rotBodyToGlobal.transposed();
     const VECTOR3 pa = portGlobalPos(a);
     const VECTOR3 pb = portGlobalPos(b);
     for (VesselRecord* v : movingGroup) {
         KinematicState& s = v->state;
-        const VECTOR3 omegaGlobal = s.R * s.omegaBody;
-        s.pos = pa + delta * (s.pos - pb);
-        s.R = orthonormalised(delta * s.R);
-        s.omegaBody = s.R.tmul(omegaGlobal);
+        const VECTOR3 omegaGlobal = s.rotBodyToGlobal * s.omegaBody;
+        s.posGlobal = pa + delta * (s.posGlobal - pb);
+        s.rotBodyToGlobal = orthonormalised(delta * s.rotBodyToGlobal);
+        s.omegaBody = s.rotBodyToGlobal.tmul(omegaGlobal);
     }
 }
 
@@ -59,12 +59,12 @@ void align(const HostDock& a, const HostDock& b, const std::vector<VesselRecord*
 
 VECTOR3 portGlobalPos(const HostDock& port)
 {
-    return port.owner->state.R * port.pos + port.owner->state.pos;
+    return port.owner->state.rotBodyToGlobal * port.pos + port.owner->state.posGlobal;
 }
 
 VECTOR3 portGlobalDir(const HostDock& port)
 {
-    return port.owner->state.R * port.dir;
+    return port.owner->state.rotBodyToGlobal * port.dir;
 }
 
 bool attachPorts(Host& host, HostDock& a, HostDock& b)
@@ -107,9 +107,9 @@ bool detachPorts(Host& host, HostDock& port, double separationSpeed)
         if (mA + mB > 0.0) {
             const VECTOR3 axis = unit(portGlobalDir(port));  // from this port towards the mate
             for (VesselRecord* v : partA)
-                v->state.vel -= axis * (separationSpeed * mB / (mA + mB));
+                v->state.velGlobal -= axis * (separationSpeed * mB / (mA + mB));
             for (VesselRecord* v : partB)
-                v->state.vel += axis * (separationSpeed * mA / (mA + mB));
+                v->state.velGlobal += axis * (separationSpeed * mA / (mA + mB));
         }
     }
     notifyDock(port, nullptr);

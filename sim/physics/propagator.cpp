@@ -76,10 +76,10 @@ void Propagator::stepGroup(double dt, const PhysicsOptions& options)
 
         const KinematicState& root = group_.front()->state;
         BodyState s;
-        s.pos = composite_.cgGlobal;
-        s.vel = composite_.velGlobal;
-        s.q = fromMatrix(root.R);
-        s.omega = root.omegaBody;
+        s.posGlobal = composite_.cgGlobal;
+        s.velGlobal = composite_.velGlobal;
+        s.qBodyToGlobal = fromMatrix(root.rotBodyToGlobal);
+        s.omegaBody = root.omegaBody;
         s.mass = composite_.mass;
         writeBack(rk4Step(s, loads, h));
         burn(h);
@@ -96,8 +96,8 @@ double Propagator::thrustLoads(BodyLoads& loads) const
             const double flow = flowOf(*t, thrust);
             if (flow <= 0.0)
                 continue;
-            const VECTOR3 force = m.Q * (t->dir * thrust);          // root frame [N]
-            const VECTOR3 arm = m.p + m.Q * t->pos - composite_.cg;  // from the centre of gravity [m]
+            const VECTOR3 force = m.rotToRoot * (t->dir * thrust);          // root frame [N]
+            const VECTOR3 arm = m.posRoot + m.rotToRoot * t->pos - composite_.cgRoot;  // from the centre of gravity [m]
             loads.force += force;
             loads.torque += crossp(arm, force);
             loads.massRate += flow;
@@ -128,15 +128,15 @@ void Propagator::burn(double h)
 
 void Propagator::writeBack(const BodyState& s)
 {
-    const Mat3 R0 = toMatrix(s.q);
-    const VECTOR3 rootPos = s.pos - R0 * composite_.cg;
-    const VECTOR3 omegaGlobal = R0 * s.omega;
+    const Mat3 R0 = toMatrix(s.qBodyToGlobal);
+    const VECTOR3 rootPos = s.posGlobal - R0 * composite_.cgRoot;
+    const VECTOR3 omegaGlobal = R0 * s.omegaBody;
     for (const MemberPose& m : composite_.members) {
         KinematicState& k = m.vessel->state;
-        k.pos = rootPos + R0 * m.p;
-        k.R = orthonormalised(R0 * m.Q);
-        k.vel = s.vel + crossp(omegaGlobal, k.pos - s.pos);
-        k.omegaBody = m.Q.tmul(s.omega);
+        k.posGlobal = rootPos + R0 * m.posRoot;
+        k.rotBodyToGlobal = orthonormalised(R0 * m.rotToRoot);
+        k.velGlobal = s.velGlobal + crossp(omegaGlobal, k.posGlobal - s.posGlobal);
+        k.omegaBody = m.rotToRoot.tmul(s.omegaBody);
     }
 }
 

@@ -9,10 +9,10 @@
 namespace sim {
 
 struct BodyState {
-    VECTOR3 pos{};     // centre of gravity, global frame [m]
-    VECTOR3 vel{};     // [m/s]
-    Quat q;            // body frame -> global frame
-    VECTOR3 omega{};   // angular velocity, body frame [rad/s]
+    VECTOR3 posGlobal{};   // centre of gravity, global frame [m]
+    VECTOR3 velGlobal{};   // [m/s]
+    Quat qBodyToGlobal;    // body frame -> global frame
+    VECTOR3 omegaBody{};   // angular velocity, body frame [rad/s]
     double mass = 0.0; // [kg]
 };
 
@@ -38,7 +38,7 @@ BodyRate bodyRate(const BodyState& s, const BodyLoads& loads);
 
 // The gravity-gradient torque on a body with inertia I (body frame) whose centre of
 // gravity is at `posGlobal`: (3 mu / r^3) rhat x (I rhat), rhat in the body frame.
-VECTOR3 gravityGradientTorque(const Mat3& I, const Mat3& R, const VECTOR3& posGlobal);
+VECTOR3 gravityGradientTorque(const Mat3& I, const Mat3& rotBodyToGlobal, const VECTOR3& posGlobal);
 
 // One RK4 step of length h [s]. The attitude quaternion is renormalised at the end.
 BodyState rk4Step(const BodyState& s, const BodyLoads& loads, double h);

@@ -51,8 +51,8 @@ StepProblem burnProblem(const Host& host, const std::vector<ScenarioAction>& pen
         if (!v)
             continue;
         const double starts = now + std::ceil((a.time - now) / step - kTimeSlack / step) * step;
-        const double r = length(v->state.pos);
-        const double turnRate = length(crossp(v->state.pos, v->state.vel)) / (r * r) * kDegPerRad;  // [deg/s]
+        const double r = length(v->state.posGlobal);
+        const double turnRate = length(crossp(v->state.posGlobal, v->state.velGlobal)) / (r * r) * kDegPerRad;  // [deg/s]
         const double delay = starts - a.time;
         if (!(turnRate * delay > kMaxBurnDelayTurn))
             continue;

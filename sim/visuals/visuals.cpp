@@ -99,7 +99,7 @@ void Visuals::updateRange()
         return;
     for (std::size_t i = 0; i < host_.vesselCount(); ++i) {
         VesselRecord& vessel = *host_.vesselAt(i);
-        const double distance = length(vessel.state.pos - host_.cameraPos);  // [m]
+        const double distance = length(vessel.state.posGlobal - host_.cameraPos);  // [m]
         const double range = visualRange(vessel);
         const bool shown = visualOf(vessel) != nullptr;
         if (!shown && distance <= range)

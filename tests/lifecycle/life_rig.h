@@ -33,8 +33,8 @@ public:
     sim::VesselRecord& make(const std::string& name, const std::string& className)
     {
         sim::VesselRecord& v = host.createVessel(name, className);
-        v.state.pos = kOrbitPos;
-        v.state.vel = kOrbitVel;
+        v.state.posGlobal = kOrbitPos;
+        v.state.velGlobal = kOrbitVel;
         host.cameraPos = kOrbitPos + VECTOR3{0.0, 200.0, 0.0};
         return v;
     }

@@ -62,14 +62,14 @@ public:
         const double c = std::cos(theta), s = std::sin(theta);
         sim::Mat3 R;
         R.m = {{{0.0, s, -c}, {0.0, c, s}, {1.0, 0.0, 0.0}}};
-        tether->state.R = R;
-        tether->state.pos = kOrbitPos;
-        tether->state.vel = kOrbitVel;
+        tether->state.rotBodyToGlobal = R;
+        tether->state.posGlobal = kOrbitPos;
+        tether->state.velGlobal = kOrbitVel;
         tether->state.omegaBody = {0.0, 0.0, 0.0};
         if (docked()) {
-            payload->state.R = R;
-            payload->state.pos = kOrbitPos + R * (tether->docks[kPayloadPort]->pos + VECTOR3{0.0, 0.0, -1.0});
-            payload->state.vel = kOrbitVel;
+            payload->state.rotBodyToGlobal = R;
+            payload->state.posGlobal = kOrbitPos + R * (tether->docks[kPayloadPort]->pos + VECTOR3{0.0, 0.0, -1.0});
+            payload->state.velGlobal = kOrbitVel;
             payload->state.omegaBody = {0.0, 0.0, 0.0};
         }
     }
@@ -77,7 +77,7 @@ public:
     void setNaNAngle()
     {
         setAngle(0.1);
-        tether->state.vel = {0.0, 0.0, 0.0};
+        tether->state.velGlobal = {0.0, 0.0, 0.0};
     }
 
     bool pick() { return host.customCommands().pick(kCommand); }

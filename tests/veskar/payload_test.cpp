@@ -32,8 +32,8 @@ class PayloadAngleTest : public VeskarTest {
 protected:
     PayloadAngleTest()
     {
-        record->state.pos = {6.771e6, 0.0, 0.0};
-        record->state.vel = {0.0, 7672.6, 0.0};
+        record->state.posGlobal = {6.771e6, 0.0, 0.0};
+        record->state.velGlobal = {0.0, 7672.6, 0.0};
     }
     double angleWithPortAt(const VECTOR3& pos)
     {
@@ -88,8 +88,8 @@ TEST_F(PayloadAngleTest, RoundedDotProductsStayWithinTheArcCosine)
     for (double theta : {1.1110885985882306, 4.384331129344143, 4.737157013623979, 0.08377414452125304}) {
         const VECTOR3 pos{6.771e6 * std::cos(theta), 6.771e6 * std::sin(theta), 0.0};
         const VECTOR3 vel{-7672.6 * std::sin(theta), 7672.6 * std::cos(theta), 0.0};
-        record->state.pos = pos;
-        record->state.vel = vel;
+        record->state.posGlobal = pos;
+        record->state.velGlobal = vel;
         const VECTOR3 H = unit(crossp(unit(crossp(unit(vel), unit(pos))), unit(vel)));
         const VECTOR3 port = H * 10.0;
         roundedAbove += dotp(unit((port + pos) - pos), H) > 1.0;
@@ -107,10 +107,10 @@ TEST_F(PayloadAngleTest, ReferenceIsTheSuperstructureCentreOfGravity)
     ASSERT_TRUE(vessel->hasPayload());
     // An equal mass 20 m up the y axis puts the centre of gravity 10 m up it; the port at
     // (10, 0, 0) then lies 45 degrees behind the upward normal from it.
-    record->state.R = sim::Mat3::identity();
-    record->state.pos = {6.771e6, 0.0, 0.0};
+    record->state.rotBodyToGlobal = sim::Mat3::identity();
+    record->state.posGlobal = {6.771e6, 0.0, 0.0};
     payload.emptyMass = record->mass();
-    payload.state.pos = record->state.pos + VECTOR3{0.0, 20.0, 0.0};
+    payload.state.posGlobal = record->state.posGlobal + VECTOR3{0.0, 20.0, 0.0};
     EXPECT_NEAR(angleWithPortAt({10, 0, 0}), std::atan(1.0), 1e-9);
 }
 

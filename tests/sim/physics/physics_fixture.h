@@ -34,9 +34,9 @@ protected:
     static void setState(sim::VesselRecord& v, const VECTOR3& pos, const VECTOR3& vel,
                          const sim::Mat3& R = sim::Mat3::identity(), const VECTOR3& omegaBody = {0, 0, 0})
     {
-        v.state.pos = pos;
-        v.state.vel = vel;
-        v.state.R = R;
+        v.state.posGlobal = pos;
+        v.state.velGlobal = vel;
+        v.state.rotBodyToGlobal = R;
         v.state.omegaBody = omegaBody;
     }
 

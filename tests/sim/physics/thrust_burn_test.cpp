@@ -16,8 +16,8 @@ TEST(ThrustBurn, QrmShadeEmptiesItsTankWithTheRocketEquationsDeltaV)
     sim::VesselRecord& coaster = host.createVessel("Coaster", "QRM_Shade");  // same orbit, no burn
     const double r = sim::earth::radius + 400e3, v = std::sqrt(sim::earth::mu / r);
     for (auto* s : {&burner, &coaster}) {
-        s->state.pos = {r, 0, 0};
-        s->state.vel = {0, v, 0};
+        s->state.posGlobal = {r, 0, 0};
+        s->state.velGlobal = {0, v, 0};
     }
     sim::setThrusterGroupLevel(burner, THGROUP_MAIN, 1.0);
 
@@ -25,8 +25,8 @@ TEST(ThrustBurn, QrmShadeEmptiesItsTankWithTheRocketEquationsDeltaV)
     EXPECT_DOUBLE_EQ(burner.propellants[0]->mass, 0.0);
     EXPECT_DOUBLE_EQ(burner.mass(), 1000.0);
     const double expected = 6000.0 * std::log(1500.0 / 1000.0);  // 2432.79 m/s
-    const VECTOR3 forward = burner.state.R * VECTOR3{0, 0, 1};   // thrust along body +z
-    const VECTOR3 dv = burner.state.vel - coaster.state.vel;
+    const VECTOR3 forward = burner.state.rotBodyToGlobal * VECTOR3{0, 0, 1};   // thrust along body +z
+    const VECTOR3 dv = burner.state.velGlobal - coaster.state.velGlobal;
     // Gravity differs a little between the two after the burn moved one of them (~1e-4 m/s).
     EXPECT_NEAR(dotp(dv, forward), expected, 1e-3);
     EXPECT_NEAR(length(dv - forward * dotp(dv, forward)), 0.0, 1e-3);
@@ -35,7 +35,7 @@ TEST(ThrustBurn, QrmShadeEmptiesItsTankWithTheRocketEquationsDeltaV)
     const double after = length(dv);
     for (int i = 0; i < 5; ++i)
         host.step(0.1);
-    EXPECT_NEAR(length(burner.state.vel - coaster.state.vel), after, 0.05);
+    EXPECT_NEAR(length(burner.state.velGlobal - coaster.state.velGlobal), after, 0.05);
     EXPECT_DOUBLE_EQ(burner.propellants[0]->mass, 0.0);
 }
 
@@ -44,8 +44,8 @@ TEST(ThrustBurn, PartialLevelBurnsInProportion)
     sim::Host host(testing_support::buildTree());
     sim::VesselRecord& s = host.createVessel("Burner", "QRM_Shade");
     const double r = sim::earth::radius + 400e3;
-    s.state.pos = {r, 0, 0};
-    s.state.vel = {0, std::sqrt(sim::earth::mu / r), 0};
+    s.state.posGlobal = {r, 0, 0};
+    s.state.velGlobal = {0, std::sqrt(sim::earth::mu / r), 0};
     sim::setThrusterGroupLevel(s, THGROUP_MAIN, 0.25);
     host.step(0.01);
     // 0.25 * 1e8 N / 6000 m/s = 4166.67 kg/s for 0.01 s.

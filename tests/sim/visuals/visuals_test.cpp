@@ -138,7 +138,7 @@ TEST_F(VisualsTest, CameraRangeCreatesAndDestroysTheVisualTwice)
 {
     sim::VesselRecord& v = make("V", {"box"});
     const VECTOR3 at{100.0, -50.0, 20.0};
-    v.state.pos = at;
+    v.state.posGlobal = at;
     ASSERT_DOUBLE_EQ(sim::Visuals::visualRange(v), 1000.0);  // size 10 m / limit 0.01
     struct Stage {
         double distance;  // camera from the vessel, along +y [m]
