@@ -46,8 +46,8 @@ void addRunOptions(CLI::App& cmd, RunCommandOptions& run)
     cmd.add_option("--until", run.until, "end time [s] (default: the scenario's 'end' action, else 600)")
         ->check(inRange(kTimeRange, "NONNEGATIVE"));
     cmd.add_option("--save", run.save, "write the final state as a scenario to FILE");
-    cmd.add_option("--csv", run.csv, "write every vessel's track to FILE (CSV)");
-    cmd.add_option("--plot", run.plot, "draw the payload angle and the orbits to FILE (PNG, needs gnuplot)");
+    cmd.add_option("--csv", run.csv, "write every vessel's track to FILE (CSV: a row per vessel and second, and at the end)");
+    cmd.add_option("--plot", run.plot, "draw the run to FILE: the payload angle, the tether's swing, the orbits (PNG, needs gnuplot)");
 }
 
 // The command the arguments name, for the usage line of a mistake ("" for none).

@@ -1,4 +1,5 @@
 #include "app/commands.h"
+#include "app/display_text.h"
 #include "app/inspect_report.h"
 
 namespace app {
@@ -14,7 +15,11 @@ int runInspect(const std::filesystem::path& root, const InspectOptions& options,
     const bool genericCockpit = host.loadGenericCockpit(vessel);
     nlohmann::ordered_json report = describeVessel(vessel);
     report["genericCockpit"] = genericCockpit;
-    report["warnings"] = host.warnings();  // input that did not stop the load, e.g. a bad mesh file
+    report["lights"] = describeLights(host, vessel);  // after the vessel is described: it switches them
+    nlohmann::ordered_json warnings = nlohmann::ordered_json::array();  // input that did not stop the load, e.g. a bad mesh file
+    for (const std::string& w : host.warnings())
+        warnings.push_back(utf8Lenient(w));  // they quote paths and the files' own text
+    report["warnings"] = warnings;
     report["plugins"] = describePlugins(host);
     report["customCommands"] = describeCommands(host);
     report["modules"] = describeModules(host);

@@ -9,10 +9,6 @@
 
 namespace app {
 
-namespace {
-constexpr unsigned kPayloadPort = 4;
-}
-
 double payloadAngle(const VECTOR3& tetherPos, const VECTOR3& tetherVel, const VECTOR3& portPos,
                     const VECTOR3& superstructureCg)
 {
@@ -28,7 +24,7 @@ TetherView findTether(sim::Host& host)
 {
     for (std::size_t i = 0; i < host.vesselCount(); ++i) {
         sim::VesselRecord* v = host.vesselAt(i);
-        if (v->className() == "Veskar" && v->docks.size() > kPayloadPort)
+        if (v->className() == kTetherClass && v->docks.size() > kPayloadPort)
             return {v, v->docks[kPayloadPort].get()};
     }
     return {};

@@ -4,10 +4,17 @@
 // negative while the port is ahead of the centre along the velocity. [rad, -pi..pi]
 #pragma once
 
+#include <cstddef>
+
 #include "host/vector.h"
 #include "sim/core/host.h"
 
 namespace app {
+
+// The tether's class and the port its payload hangs at (the catcher's end), as its class
+// is built.
+inline constexpr const char* kTetherClass = "Veskar";
+inline constexpr std::size_t kPayloadPort = 4;
 
 double payloadAngle(const VECTOR3& tetherPos, const VECTOR3& tetherVel, const VECTOR3& portPos,
                     const VECTOR3& superstructureCg);

@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include "app/commands.h"
+#include "app/display_text.h"
 #include "app/output_file.h"
 #include "app/progress.h"
 #include "app/run_record.h"
+#include "app/run_plot.h"
 #include "app/run_report.h"
 #include "app/scenario_lookup.h"
 #include "app/track_output.h"
@@ -18,7 +20,7 @@ namespace app {
 
 namespace {
 
-constexpr double kSampleInterval = 1.0;  // track and angle samples [s of simulation]
+constexpr double kSampleInterval = 1.0;  // track and angle samples [s of simulation]: see RunRecord
 
 // Every output file can be written, and --save does not overwrite the scenario being run:
 // checked before anything is simulated.
@@ -84,6 +86,7 @@ int runScenario(const std::filesystem::path& root, const RunCommandOptions& opti
         progress.update(t);
     });
     progress.finish();
+    record.finish(run.host());  // the last state sampled too
 
     const auto report = runReport(run, record, options.step);
     if (options.json)
@@ -96,7 +99,8 @@ int runScenario(const std::filesystem::path& root, const RunCommandOptions& opti
     if (csv)
         csv->commit();
     if (!options.plot.empty())
-        writePlot(record, options.plot);
+        writePlot(record, {utf8Path(file.filename()), report["title"].get<std::string>(), run.host().simTime()},
+                  options.plot);
     return 0;
 }
 

@@ -1,22 +1,85 @@
 #include "app/run_record.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "sim/physics/docking.h"
+
 namespace app {
+
+namespace {
+
+constexpr double kTimeSlack = 1e-9;  // [s], for comparing step times with sample times
+
+// The tether's other end in its own frame: of the points it declared (ports, beacons),
+// the one farthest from the payload port.
+VECTOR3 farEndLocal(const sim::VesselRecord& tether, const HostDock& port)
+{
+    VECTOR3 best = port.pos;
+    double bestDistance = -1.0;
+    const auto consider = [&](const VECTOR3& p) {
+        const double d = length(p - port.pos);
+        if (d > bestDistance)
+            bestDistance = d, best = p;
+    };
+    for (const auto& d : tether.docks)
+        consider(d->pos);
+    for (const BEACONLIGHTSPEC* b : tether.beacons) {
+        if (b->pos)
+            consider(*b->pos);
+    }
+    return best;
+}
+
+}  // namespace
 
 void RunRecord::observe(sim::Host& host)
 {
     noteRelease(host);
-    if (host.simTime() + 1e-9 >= nextSample_) {
+    if (keepSamples_)
+        haveLastSwing_ = swingNow(host, lastSwing_);
+    if (host.simTime() + kTimeSlack >= nextSample_) {
         sample(host);
-        nextSample_ = host.simTime() + interval_;
+        nextSample_ = (std::floor((host.simTime() + kTimeSlack) / interval_) + 1.0) * interval_;
     }
+}
+
+void RunRecord::finish(sim::Host& host)
+{
+    noteRelease(host);
+    if (host.simTime() > lastSampled_ + kTimeSlack)
+        sample(host);
+}
+
+bool RunRecord::swingNow(sim::Host& host, SwingSample& out)
+{
+    const TetherView view = findTether(host);
+    if (!view.tether)
+        return false;
+    const sim::VesselRecord& t = *view.tether;
+    const Body body = bodyOf(host, t);
+    out.time = host.simTime();
+    out.cgPos = body.cgPosGlobal;
+    out.cgVel = body.cgVelGlobal;
+    out.portPos = sim::portGlobalPos(*view.payloadPort);
+    out.farEndPos = t.state.posGlobal + t.state.rotBodyToGlobal * farEndLocal(t, *view.payloadPort);
+    out.docked = view.payloadPort->mate != nullptr;
+    return true;
 }
 
 void RunRecord::sample(sim::Host& host)
 {
-    for (std::size_t i = 0; i < host.vesselCount(); ++i) {
+    lastSampled_ = host.simTime();
+    const std::vector<Body> bodies = bodiesOf(host);
+    std::vector<std::vector<std::string>> members;
+    for (const Body& b : bodies)
+        members.push_back(b.nameList());
+    for (std::size_t i = 0; i < host.vesselCount(); ++i) {  // in the host's order
         const sim::VesselRecord& v = *host.vesselAt(i);
+        std::size_t b = 0;
+        while (b + 1 < bodies.size() &&
+               std::find(bodies[b].members.begin(), bodies[b].members.end(), &v) == bodies[b].members.end())
+            ++b;
         std::size_t k = 0;
         while (k < names_.size() && names_[k] != v.name())
             ++k;
@@ -25,7 +88,9 @@ void RunRecord::sample(sim::Host& host)
             classes_.push_back(v.className());
             tracks_.emplace_back();
         }
-        const TrackSample s{host.simTime(), v.state.posGlobal, v.state.velGlobal, v.mass()};
+        const Body& body = bodies[b];
+        const TrackSample s{host.simTime(), v.state.posGlobal, v.state.velGlobal, v.mass(), dockLinks(v),
+                            members[b],     body.cgPosGlobal,   body.cgVelGlobal,   body.mass};
         if (sink_)
             sink_(v.name(), s);
         if (keepSamples_)
@@ -36,6 +101,8 @@ void RunRecord::sample(sim::Host& host)
     const double angle = currentPayloadAngle(findTether(host));
     if (!std::isnan(angle))
         angles_.emplace_back(host.simTime(), angle);
+    if (haveLastSwing_ && lastSwing_.time == host.simTime())
+        swing_.push_back(lastSwing_);
 }
 
 void RunRecord::noteRelease(sim::Host& host)
@@ -44,20 +111,32 @@ void RunRecord::noteRelease(sim::Host& host)
     for (; eventsSeen_ < events.size(); ++eventsSeen_) {
         const sim::HostEvent& e = events[eventsSeen_];
         const TetherView view = findTether(host);
-        if (release_.happened || e.kind != "undock" || !view.tether || e.vessel != view.tether->name() ||
+        if (release_.happened || e.kind != sim::EventKind::Undock || !view.tether || e.vessel != view.tether->name() ||
             e.port != static_cast<int>(view.payloadPort->index))
             continue;
         release_.happened = true;
         release_.time = e.time;
-        release_.angle = payloadAngle(e.vesselPos, e.vesselVel, e.portPos, e.superstructureCg);
+        release_.angle = payloadAngle(e.vesselPosGlobal, e.vesselVelGlobal, e.portPosGlobal, e.superstructureCgGlobal);
         release_.tether = e.vessel;
         release_.payload = e.mate;
-        release_.centrePosBefore = e.superstructureCg;
-        release_.centreVelBefore = e.superstructureVel;
-        release_.payloadPos = e.matePos;
-        release_.payloadVel = e.mateVel;
-        release_.payloadSpeed = length(e.mateVel);
-        release_.centreSpeed = length(e.superstructureVel);
+        release_.centrePosBefore = e.superstructureCgGlobal;
+        release_.centreVelBefore = e.superstructureVelGlobal;
+        release_.payloadPos = e.matePosGlobal;
+        release_.payloadVel = e.mateVelGlobal;
+        release_.payloadSpeed = length(e.mateVelGlobal);
+        release_.centreSpeed = length(e.superstructureVelGlobal);
+        // The whole before: the tether's body and the payload's now, in the host's order.
+        const Body tetherBody = bodyOf(host, *view.tether);
+        const sim::VesselRecord* payload = host.findVessel(e.mate);
+        const Body payloadBody = payload ? bodyOf(host, *payload) : Body{};
+        for (std::size_t i = 0; i < host.vesselCount(); ++i) {
+            const sim::VesselRecord* v = host.vesselAt(i);
+            const auto in = [v](const Body& b) { return std::find(b.members.begin(), b.members.end(), v) != b.members.end(); };
+            if (in(tetherBody) || in(payloadBody))
+                release_.wholeBefore.push_back(v->name());
+        }
+        if (haveLastSwing_)
+            release_.swing = lastSwing_;  // the start of the step in which it let go
     }
 }
 

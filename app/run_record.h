@@ -1,11 +1,13 @@
 // What the program keeps of a run for its report, tracks and plot: samples of every
-// vessel's state and of the payload angle, and the state around the release.
+// vessel's state (with the body it moves with) and of the payload angle, the tether's
+// swing, and the state around the release.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "app/docked_whole.h"
 #include "app/payload_angle.h"
 #include "sim/core/host.h"
 
@@ -13,8 +15,23 @@ namespace app {
 
 struct TrackSample {
     double time;       // [s]
-    VECTOR3 pos, vel;  // global frame [m], [m/s]
+    VECTOR3 pos, vel;  // the vessel's own centre of gravity, global frame [m], [m/s]
     double mass;       // [kg]
+    // The body the vessel moves with, whose orbit is the vessel's: itself, or the docked
+    // whole it belongs to (see docked_whole.h).
+    std::vector<DockLink> dockedTo;  // its joined ports; empty when free
+    std::vector<std::string> body;   // the body's members, root first
+    VECTOR3 bodyPos, bodyVel;        // the body's centre of gravity, global frame [m], [m/s]
+    double bodyMass;                 // [kg]
+};
+
+// The tether as its swing's picture needs it, global frame.
+struct SwingSample {
+    double time = 0.0;    // [s]
+    VECTOR3 cgPos{}, cgVel{};  // centre of gravity of the tether's body (with the payload while docked) [m], [m/s]
+    VECTOR3 portPos{};    // the payload port [m]
+    VECTOR3 farEndPos{};  // the tether's other end [m]
+    bool docked = false;  // a payload at the port
 };
 
 struct Release {
@@ -22,10 +39,12 @@ struct Release {
     double time = 0.0;          // [s]
     double angle = 0.0;         // payload angle in that step [rad]
     std::string tether, payload;
+    std::vector<std::string> wholeBefore;  // the docked whole's members just before
     double payloadSpeed = 0.0;  // just after [m/s]
-    double centreSpeed = 0.0;   // the superstructure's centre of gravity, just before [m/s]
+    double centreSpeed = 0.0;   // the docked whole's centre of gravity, just before [m/s]
     VECTOR3 payloadPos{}, payloadVel{};
     VECTOR3 centrePosBefore{}, centreVelBefore{};  // the whole's centre of gravity, just before
+    SwingSample swing;          // the tether at the start of the release step (with samples kept)
 };
 
 class RunRecord {
@@ -33,33 +52,46 @@ public:
     // Called with every sample of every vessel, as it is taken.
     using SampleSink = std::function<void(const std::string& vessel, const TrackSample& sample)>;
 
-    // `keepSamples`: whether the samples are kept for tracks() and angles() (a plot needs
-    // them); without, a run's record stays the same size however long it runs.
+    // Samples are taken at the start, then at the first step boundary at or after each
+    // multiple of `sampleInterval` [s] (every step, when steps are longer), and at the end
+    // (finish()). `keepSamples`: whether the samples are kept for tracks(), angles() and
+    // swing() (a plot needs them); without, a run's record stays the same size however long
+    // it runs.
     explicit RunRecord(double sampleInterval, bool keepSamples = true, SampleSink sink = {})
         : interval_(sampleInterval), keepSamples_(keepSamples), sink_(std::move(sink))
     {
     }
     // Called after every step (and once at the start).
     void observe(sim::Host& host);
+    // Called once at the end: the last state is sampled when it was not yet.
+    void finish(sim::Host& host);
 
+    double sampleInterval() const { return interval_; }
     const std::vector<std::string>& names() const { return names_; }
     const std::vector<std::string>& classes() const { return classes_; }
     const std::vector<std::vector<TrackSample>>& tracks() const { return tracks_; }
     const std::vector<std::pair<double, double>>& angles() const { return angles_; }
+    const std::vector<SwingSample>& swing() const { return swing_; }
     const Release& release() const { return release_; }
 
 private:
     void sample(sim::Host& host);
     void noteRelease(sim::Host& host);
+    // The tether's swing now; false without a tether.
+    bool swingNow(sim::Host& host, SwingSample& out);
 
     double interval_;
     bool keepSamples_;
     SampleSink sink_;
     double nextSample_ = 0.0;
+    double lastSampled_ = -1.0;
     std::size_t eventsSeen_ = 0;
     std::vector<std::string> names_, classes_;
     std::vector<std::vector<TrackSample>> tracks_;  // per vessel, in names_ order
     std::vector<std::pair<double, double>> angles_; // (time, payload angle) while docked
+    std::vector<SwingSample> swing_;
+    SwingSample lastSwing_;                         // at the last observe()
+    bool haveLastSwing_ = false;
     Release release_;
 };
 

@@ -1,12 +1,14 @@
 #include "app/run_report.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
 
+#include "app/display_text.h"
+#include "app/docked_whole.h"
 #include "sim/physics/earth.h"
 #include "sim/physics/orbit.h"
-#include "app/display_text.h"
 
 namespace app {
 
@@ -35,16 +37,73 @@ json orbitJson(const VECTOR3& pos, const VECTOR3& vel)
             {"bound", o.bound()}};
 }
 
+json namesJson(const std::vector<std::string>& names)
+{
+    json list = json::array();
+    for (const std::string& n : names)
+        list.push_back(utf8Text(n));
+    return list;
+}
+
+json dockLinksJson(const std::vector<DockLink>& links)
+{
+    json list = json::array();
+    for (const DockLink& l : links)
+        list.push_back({{"port", l.port}, {"mate", utf8Text(l.mate)}, {"matePort", l.matePort}});
+    return list;
+}
+
+// A vessel at the end: its own state vectors, the ports it is docked by, and the orbit
+// of the body it moves with: its own when it is free, else that of its docked whole's
+// centre of gravity, whose state is given beside (`superstructure`; null when free).
+json vesselJson(const sim::VesselRecord& v, const Body& body)
+{
+    json j{{"name", utf8Text(v.name())},
+           {"class", utf8Text(v.className())},
+           {"pos", vec(v.state.posGlobal)},
+           {"vel", vec(v.state.velGlobal)},
+           {"mass", v.mass()},
+           {"dockedTo", dockLinksJson(dockLinks(v))}};
+    json orbit = orbitJson(body.cgPosGlobal, body.cgVelGlobal);
+    orbit["of"] = body.docked() ? "superstructure" : "vessel";
+    j["orbit"] = orbit;
+    if (body.docked()) {
+        j["superstructure"] = {{"members", namesJson(body.nameList())},
+                               {"mass", body.mass},
+                               {"pos", vec(body.cgPosGlobal)},
+                               {"vel", vec(body.cgVelGlobal)}};
+    } else {
+        j["superstructure"] = nullptr;
+    }
+    return j;
+}
+
+// The first line of a scenario's description that says anything: its title.
+std::string firstLine(const std::string& description)
+{
+    std::size_t start = 0;
+    while (start < description.size()) {
+        const std::size_t end = std::min(description.find('\n', start), description.size());
+        std::string line = description.substr(start, end - start);
+        line.erase(0, std::min(line.find_first_not_of(" \t\r"), line.size()));
+        line.erase(line.find_last_not_of(" \t\r") + 1);
+        if (!line.empty())
+            return line;
+        start = end + 1;
+    }
+    return "";
+}
+
 json eventJson(const sim::HostEvent& e)
 {
-    json j{{"time", e.time}, {"kind", e.kind}};
+    json j{{"time", e.time}, {"kind", sim::eventKindName(e.kind)}};
     if (!e.vessel.empty())
         j["vessel"] = utf8Text(e.vessel);
     if (!e.text.empty())
         j["text"] = utf8Text(e.text);  // module texts are Windows-1252
-    if (e.kind == "action")
+    if (e.kind == sim::EventKind::Action)
         j["scheduled"] = e.scheduled;  // when it was due; `time` is the step boundary it ran at
-    if (e.kind == "dock" || e.kind == "undock") {
+    if (e.kind == sim::EventKind::Dock || e.kind == sim::EventKind::Undock) {
         j["port"] = e.port;
         j["mate"] = utf8Text(e.mate);
         j["matePort"] = e.matePort;
@@ -61,13 +120,16 @@ json runReport(sim::ScenarioRun& run, const RunRecord& record, double step)
     json events = json::array();
     for (const sim::HostEvent& e : host.events().all()) {
         json j = eventJson(e);
-        if (r.happened && e.kind == "undock" && e.time == r.time && e.vessel == r.tether) {
+        if (r.happened && e.kind == sim::EventKind::Undock && e.time == r.time && e.vessel == r.tether) {
             j["kind"] = "release";
             j["angle"] = r.angle;
         }
         events.push_back(j);
     }
-    json report{{"scenario", utf8Path(run.scenario().file)}, {"step", step}, {"endTime", host.simTime()},
+    json report{{"scenario", utf8Path(run.scenario().file)},
+                {"title", utf8Text(firstLine(run.scenario().description))},
+                {"step", step},
+                {"endTime", host.simTime()},
                 {"events", events}};
     if (r.happened) {
         report["release"] = {{"time", r.time},
@@ -75,6 +137,7 @@ json runReport(sim::ScenarioRun& run, const RunRecord& record, double step)
                              {"angleDeg", r.angle * 180.0 / M_PI},
                              {"tether", utf8Text(r.tether)},
                              {"payload", utf8Text(r.payload)},
+                             {"wholeBefore", namesJson(r.wholeBefore)},
                              {"payloadSpeed", r.payloadSpeed},
                              {"centreSpeed", r.centreSpeed},
                              {"speedGain", r.payloadSpeed - r.centreSpeed},
@@ -82,14 +145,13 @@ json runReport(sim::ScenarioRun& run, const RunRecord& record, double step)
                              {"centreOrbitBefore", orbitJson(r.centrePosBefore, r.centreVelBefore)}};
     }
     json vessels = json::array();
+    const std::vector<Body> bodies = bodiesOf(host);
     for (std::size_t i = 0; i < host.vesselCount(); ++i) {
         const sim::VesselRecord& v = *host.vesselAt(i);
-        vessels.push_back({{"name", utf8Text(v.name())},
-                           {"class", utf8Text(v.className())},
-                           {"pos", vec(v.state.posGlobal)},
-                           {"vel", vec(v.state.velGlobal)},
-                           {"mass", v.mass()},
-                           {"orbit", orbitJson(v.state.posGlobal, v.state.velGlobal)}});
+        for (const Body& b : bodies) {
+            if (std::find(b.members.begin(), b.members.end(), &v) != b.members.end())
+                vessels.push_back(vesselJson(v, b));
+        }
     }
     report["vessels"] = vessels;
     report["debugString"] = utf8Text(host.debugString());
@@ -142,13 +204,87 @@ std::string describeEvent(const json& e)
     return kind + (e.contains("text") ? ": " + shown(e["text"].get<std::string>()) : std::string());
 }
 
-void renderOrbit(std::ostringstream& out, const json& o)
+// "periapsis 400.0 km, apoapsis 400.0 km, eccentricity 0.00000, period 92.4 min"
+std::string orbitText(const json& o)
 {
-    out << "periapsis " << km(o["periapsisAltitude"]) << ", apoapsis " << km(o["apoapsisAltitude"])
-        << fmt(", e %.5f", o["eccentricity"].get<double>());
+    std::string text = "periapsis " + km(o["periapsisAltitude"]) + ", apoapsis " +
+                       (o["apoapsisAltitude"].is_null() ? std::string("none (an open orbit)") : km(o["apoapsisAltitude"])) +
+                       fmt(", eccentricity %.5f", o["eccentricity"].get<double>());
     if (!o["period"].is_null())
-        out << fmt(", period %.1f min", o["period"].get<double>() / 60.0);
-    out << "\n";
+        text += fmt(", period %.1f min", o["period"].get<double>() / 60.0);
+    return text;
+}
+
+std::vector<std::string> names(const json& list)
+{
+    std::vector<std::string> out;
+    for (const json& n : list)
+        out.push_back(shown(n.get<std::string>()));
+    return out;
+}
+
+std::string dockedToText(const json& links)
+{
+    std::string text;
+    for (const json& l : links) {
+        text += (text.empty() ? "" : "; ") + shown(l["mate"].get<std::string>()) + " (port " +
+                std::to_string(l["port"].get<int>()) + " to " + std::to_string(l["matePort"].get<int>()) + ")";
+    }
+    return text;
+}
+
+void renderRelease(std::ostringstream& out, const json& r)
+{
+    const std::vector<std::string> whole = names(r["wholeBefore"]);
+    const std::string payload = shown(r["payload"].get<std::string>());
+    out << "\nRelease at t = " << fmt("%.2f s", r["time"].get<double>()) << ", payload angle "
+        << fmt("%.6f rad", r["angle"].get<double>()) << fmt(" (%.4f deg): ", r["angleDeg"].get<double>())
+        << shown(r["tether"].get<std::string>()) << " lets go of " << payload << "\n";
+    const std::string before = "  speed of the docked whole's centre of gravity just before";
+    const std::string after = "  speed of " + payload + " just after";
+    const std::size_t width = std::max(before.size(), after.size()) + 2;
+    out << before << std::string(width - before.size(), ' ') << fmt("%.1f m/s\n", r["centreSpeed"].get<double>());
+    out << after << std::string(width - after.size(), ' ') << fmt("%.1f m/s", r["payloadSpeed"].get<double>())
+        << fmt(" (a gain of %+.1f m/s)\n", r["speedGain"].get<double>());
+    out << "  " << orbitOfText(whole) << " before:\n    " << orbitText(r["centreOrbitBefore"]) << "\n";
+    out << "  " << orbitOfText(std::vector<std::string>{payload}) << " after:\n    " << orbitText(r["payloadOrbit"]) << "\n";
+}
+
+// Each vessel with its mass and what it is docked to, then the orbit it moves on: its own
+// when free; that of its docked whole's centre of gravity, once, after the whole's last
+// member.
+void renderVessels(std::ostringstream& out, const json& vessels)
+{
+    std::vector<bool> done(vessels.size(), false);
+    for (std::size_t i = 0; i < vessels.size(); ++i) {
+        if (done[i])
+            continue;
+        const json& whole = vessels[i]["superstructure"];
+        std::vector<std::size_t> group{i};
+        if (!whole.is_null()) {  // the members, in the whole's order
+            group.clear();
+            for (const json& m : whole["members"]) {
+                for (std::size_t k = 0; k < vessels.size(); ++k) {
+                    if (!done[k] && vessels[k]["name"] == m && vessels[k]["superstructure"] == whole) {
+                        group.push_back(k);
+                        break;
+                    }
+                }
+            }
+        }
+        for (const std::size_t k : group) {
+            done[k] = true;
+            const json& v = vessels[k];
+            out << "  " << shown(v["name"].get<std::string>()) << " (" << shown(v["class"].get<std::string>()) << ")"
+                << fmt(", %.1f kg", v["mass"].get<double>());
+            out << (v["dockedTo"].empty() ? std::string(", free") : ", docked to " + dockedToText(v["dockedTo"])) << "\n";
+        }
+        if (whole.is_null())
+            out << "    orbit: " << orbitText(vessels[i]["orbit"]) << "\n";
+        else
+            out << "    " << orbitOfText(names(whole["members"])) << fmt(", %.1f kg:\n", whole["mass"].get<double>())
+                << "      " << orbitText(vessels[i]["orbit"]) << "\n";
+    }
 }
 
 }  // namespace
@@ -156,8 +292,10 @@ void renderOrbit(std::ostringstream& out, const json& o)
 std::string renderRunReport(const json& report)
 {
     std::ostringstream out;
-    out << "Scenario " << shown(report["scenario"].get<std::string>()) << fmt(", step %g s", report["step"].get<double>())
-        << fmt(", ran to t = %.1f s\n", report["endTime"].get<double>());
+    out << "Scenario " << shown(report["scenario"].get<std::string>());
+    if (const std::string title = report.value("title", std::string()); !title.empty())
+        out << "\n  " << shown(title);
+    out << fmt("\n  step %g s", report["step"].get<double>()) << fmt(", ran to t = %.1f s\n", report["endTime"].get<double>());
     if (!report["warnings"].empty()) {
         out << "\nWarnings\n";
         for (const json& w : report["warnings"])
@@ -166,26 +304,14 @@ std::string renderRunReport(const json& report)
     out << "\nTimeline\n";
     for (const json& e : report["events"])
         out << fmt("  %10.2f s  ", e["time"].get<double>()) << describeEvent(e) << "\n";
-    if (report.contains("release")) {
-        const json& r = report["release"];
-        out << "\nRelease at t = " << fmt("%.2f s", r["time"].get<double>()) << ", payload angle "
-            << fmt("%.6f rad", r["angle"].get<double>()) << fmt(" (%.4f deg)\n", r["angleDeg"].get<double>());
-        out << "  payload speed " << fmt("%.1f m/s", r["payloadSpeed"].get<double>()) << ", centre of gravity "
-            << fmt("%.1f m/s", r["centreSpeed"].get<double>()) << ", gain "
-            << fmt("%+.1f m/s\n", r["speedGain"].get<double>());
-        out << "  centre of gravity before: ";
-        renderOrbit(out, r["centreOrbitBefore"]);
-        out << "  payload after:            ";
-        renderOrbit(out, r["payloadOrbit"]);
-    } else {
+    if (report.contains("release"))
+        renderRelease(out, report["release"]);
+    else
         out << "\nNo payload was released.\n";
-    }
-    out << "\nVessels at the end\n";
-    for (const json& v : report["vessels"]) {
-        out << "  " << shown(v["name"].get<std::string>()) << " (" << shown(v["class"].get<std::string>()) << ")"
-            << fmt(", %.1f kg: ", v["mass"].get<double>());
-        renderOrbit(out, v["orbit"]);
-    }
+    out << fmt("\nVessels at the end, t = %.1f s\n", report["endTime"].get<double>());
+    renderVessels(out, report["vessels"]);
+    out << "\nPeriapsis and apoapsis are altitudes above the Earth's mean radius ("
+        << fmt("%.1f km).\n", sim::earth::radius / 1000.0);
     return out.str();
 }
 

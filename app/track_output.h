@@ -1,4 +1,4 @@
-// A run's tracks as CSV, and its plot as a PNG drawn by gnuplot.
+// A run's tracks as CSV.
 #pragma once
 
 #include <filesystem>
@@ -9,9 +9,11 @@
 namespace app {
 
 // Every vessel's track as CSV, written as the run goes: one line per vessel and sample
-// (vessel, time, position, velocity, mass, altitude), with the units in the header; names
-// in UTF-8, quoted by RFC 4180 where they need it. In place only when committed, whole
-// (see OutputStream).
+// (see RunRecord for when samples are taken): vessel, time, its own position, velocity,
+// mass and altitude; the ports it is docked by; and the orbit it moves on, that of the
+// body it belongs to (itself, or its docked whole: docked_whole.h), named, with its mass.
+// Every header field names its unit. Names in UTF-8, quoted by RFC 4180 where they need
+// it. In place only when committed, whole (see OutputStream).
 class TrackCsv {
 public:
     explicit TrackCsv(const std::filesystem::path& file);
@@ -21,14 +23,5 @@ public:
 private:
     OutputStream out_;
 };
-
-// Throws std::runtime_error, saying so, when gnuplot is not on the path: a run asked for
-// a plot checks this before it starts.
-void requirePlotter();
-
-// The payload angle over time with the release marked, and the orbits before and after the
-// release in the orbit plane. gnuplot runs without a shell, every text in its script
-// quoted. Throws std::runtime_error when gnuplot is missing or fails, or on Windows.
-void writePlot(const RunRecord& record, const std::filesystem::path& file);
 
 }  // namespace app

@@ -57,7 +57,7 @@ World worldOf(sim::Host& host)
         const sim::VesselRecord& v = *host.vesselAt(i);
         w.vessels.push_back({v.state.posGlobal, v.state.velGlobal, v.state.rotBodyToGlobal, v.mass()});
     }
-    w.camera = host.cameraPos;
+    w.camera = host.camera().posGlobal();
     return w;
 }
 
@@ -122,10 +122,10 @@ HostStep hostStepOf(sim::Host& host, bool armed)
         }
     }
     s.captureDistance = host.options().docking.captureDistance;
-    if (!host.focus || !host.cameraFollows())
+    if (!host.focus() || !host.camera().follows())
         throw std::runtime_error("bench: the camera does not follow a focus vessel");
-    s.focus = indexOf(host, host.focus);
-    s.cameraOffset = host.cameraOffset();
+    s.focus = indexOf(host, host.focus());
+    s.cameraOffset = host.camera().offsetGlobal();
     for (std::size_t i = 0; i < host.vesselCount(); ++i) {
         const sim::VesselRecord& v = *host.vesselAt(i);
         s.visualRange.push_back(sim::Visuals::visualRange(v));

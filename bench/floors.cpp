@@ -4,11 +4,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "veskar/constants.h"
+
 namespace bench {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979;
 constexpr double kMu = 3.986004418e14;      // Earth's gravitational parameter [m^3/s^2]
 constexpr double kScaleDistance = 50.0;     // lights grow beyond this camera distance [m]
 constexpr double kRefreshInterval = 0.1;    // between writes of the angle text [s]

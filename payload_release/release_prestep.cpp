@@ -5,12 +5,12 @@
 #include <cstdio>
 
 #include "payload_release/release_module.h"
+#include "veskar/constants.h"
 
 namespace payload_release {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979;
 constexpr const char* kNoAngleText = "-xxx.xx";
 constexpr const char* kReleaseFailed = "Veskar error releasing paylod";
 constexpr std::size_t kAngleTextSize = 16;  // "-180.00" and the degree sign, with room

@@ -1,13 +1,12 @@
 // Virtual cockpit camera stations on the catcher, both looking at the payload port.
 
-#include "veskar/tether_assembly.h"
-
 #include <array>
+
+#include "veskar/constants.h"
+#include "veskar/tether_assembly.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979;
-constexpr UINT kPayloadPort = 4;
 constexpr std::size_t kCatcher = 0;
 
 struct Station {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "veskar/constants.h"
 #include "veskar/veskar.h"
 
 namespace {
-constexpr double kPi = 3.14159265358979;
 
 // Arc cosine of a dot product of unit vectors, kept within -1..1 against rounding.
 double clampedAcos(double c)

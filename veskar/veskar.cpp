@@ -4,13 +4,13 @@
 
 #include <array>
 
+#include "veskar/constants.h"
+
 namespace {
 
-constexpr double kPi = 3.14159265358979;
 constexpr double kPropellantMax = 20000.0;  // [kg]
 constexpr double kCreateFull = -1.0;        // the host's "mass" for a resource created full
 constexpr double kPropellantEfficiency = 1.0;
-constexpr std::uint32_t kPayloadPort = 4;   // the catcher's outer end
 
 struct PortRow {
     std::size_t segment;  // the port sits at this segment's position plus `offset`

@@ -104,16 +104,28 @@ void drawFoot(Canvas& c, const ViewModel& v, int columns, int rows)
     c.put(rows - 1, 0, fitted(kKeys, columns));
 }
 
+// A terminal too small for the view: what to do about it, and how to quit; the keys
+// work as ever (q opens the question, which is shown here too).
 Screen tooSmall(const ViewModel& v, int columns, int rows)
 {
     Canvas c(columns, rows);
-    std::vector<std::string> lines = wrapped(
-        formatted("The view needs %d x %d cells; this terminal has %d x %d.", kMinColumns, kMinRows, columns, rows),
-        columns);
+    std::string text = formatted("The view needs %d x %d cells; this terminal has %d x %d.", kMinColumns, kMinRows,
+                                 columns, rows);
+    if (!v.quitPrompt) {
+        text += " q quits.";
+    } else {
+        const QuitPrompt& q = *v.quitPrompt;
+        text += " " + std::string(q.askingOverwrite ? kOverwriteQuestion : kQuitQuestion) + ".";
+        if (!q.problem.empty())
+            text += " " + q.problem;
+    }
+    const std::vector<std::string> lines = wrapped(text, columns);
+    // The name being typed stays in view on the last row, below as much of the text as fits.
+    const int room = v.quitPrompt ? rows - 1 : rows;
+    for (int i = 0; i < std::min<int>(room, static_cast<int>(lines.size())); ++i)
+        c.put(i, 0, lines[static_cast<std::size_t>(i)]);
     if (v.quitPrompt)
-        lines.push_back("Save to: " + v.quitPrompt->file + "_");
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        c.put(static_cast<int>(i), 0, lines[i]);
+        c.put(std::min<int>(rows - 1, static_cast<int>(lines.size())), 0, "Save to: " + v.quitPrompt->file + "_");
     return c.screen();
 }
 

@@ -36,7 +36,6 @@ Session::Session(sim::ScenarioRun& run, SessionOptions options)
 {
     run_.checkStep(options_.step);  // the range `run` has too, and the scenario's spins
     run_.runDueActions();
-    lastDebugLine_ = run_.host().debugString();
 }
 
 void Session::advance(double wallSeconds, const std::function<bool()>& outOfTime)
@@ -63,19 +62,6 @@ void Session::advance(double wallSeconds, const std::function<bool()>& outOfTime
 void Session::stepOnce()
 {
     run_.host().step(options_.step);
-    noteDebugLine();
-}
-
-void Session::noteDebugLine()
-{
-    sim::Host& host = run_.host();
-    const std::string now = host.debugString();
-    if (now == lastDebugLine_)
-        return;
-    lastDebugLine_ = now;
-    sim::HostEvent e;
-    e.time = host.simTime(), e.kind = "debug", e.text = now;
-    host.events().add(std::move(e));
 }
 
 ViewModel Session::view()

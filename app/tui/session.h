@@ -55,8 +55,6 @@ public:
 
 private:
     void stepOnce();
-    // A changed debug line goes into the host's event log, as in a scripted run.
-    void noteDebugLine();
     void pressInView(const Key& key);
     void pressInMenu(const Key& key);
     void pressInPrompt(const Key& key);
@@ -71,7 +69,6 @@ private:
     bool paused_ = false;
     bool behind_ = false;
     double owed_ = 0.0;     // simulation time due but not yet stepped [s]
-    std::string lastDebugLine_;
     std::optional<CommandMenu> menu_;
     std::optional<QuitPrompt> prompt_;
     bool finished_ = false;

@@ -36,7 +36,7 @@ void Session::press(const Key& key)
         pressInMenu(key);
     else
         pressInView(key);
-    noteDebugLine();
+    run_.host().watchDebugLine();  // a key or a click may change it, as an action may
 }
 
 void Session::pressInView(const Key& key)
@@ -144,10 +144,10 @@ void Session::pressInPrompt(const Key& key)
 void Session::tapVesselKey(DWORD scanCode)
 {
     sim::Host& host = run_.host();
-    if (!host.focus)
+    if (!host.focus())
         return;
-    host.pressKey(*host.focus, scanCode, true);
-    host.pressKey(*host.focus, scanCode, false);
+    host.pressKey(*host.focus(), scanCode, true);
+    host.pressKey(*host.focus(), scanCode, false);
 }
 
 void Session::switchFocus()
@@ -158,10 +158,10 @@ void Session::switchFocus()
         return;
     std::size_t next = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        if (host.vesselAt(i) == host.focus)
+        if (host.vesselAt(i) == host.focus())
             next = (i + 1) % n;
     }
-    host.focus = host.vesselAt(next);
+    host.setFocus(*host.vesselAt(next));
 }
 
 void Session::runCommand(std::size_t index)
@@ -171,7 +171,7 @@ void Session::runCommand(std::size_t index)
     // chosen one runs.
     const sim::CustomCommand& command = host.customCommands().list()[index];
     sim::HostEvent e;
-    e.time = host.simTime(), e.kind = "command", e.text = command.label;
+    e.time = host.simTime(), e.kind = sim::EventKind::Command, e.text = command.label;
     host.events().add(std::move(e));
     host.customCommands().run(command.id);
 }

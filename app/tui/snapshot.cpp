@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "app/display_text.h"
+#include "app/docked_whole.h"
 #include "app/payload_angle.h"
 #include "sim/physics/earth.h"
 #include "sim/physics/orbit.h"
@@ -11,8 +13,6 @@ namespace app::tui {
 
 namespace {
 
-constexpr const char* kTetherClass = "Veskar";
-constexpr std::size_t kPayloadPort = 4;
 constexpr double kDegree = M_PI / 180.0;  // [rad]
 
 std::string fromWindows(const std::string& text)
@@ -22,19 +22,23 @@ std::string fromWindows(const std::string& text)
 
 std::string portText(const std::string& vessel, int port)
 {
-    return vessel + " port " + std::to_string(port);
+    return fromWindows(vessel) + " port " + std::to_string(port);
 }
 
 }  // namespace
 
-FocusState focusState(sim::VesselRecord& v)
+FocusState focusState(sim::Host& host, sim::VesselRecord& v)
 {
     FocusState f;
-    f.name = v.name();
-    f.className = v.className();
+    f.name = fromWindows(v.name());
+    f.className = fromWindows(v.className());
     f.altitude = length(v.state.posGlobal) - sim::earth::radius;
     f.speed = length(v.state.velGlobal);
-    const sim::OrbitElements o = sim::orbitOf(v.state.posGlobal, v.state.velGlobal);
+    f.dockedTo = fromWindows(dockLinksText(dockLinks(v)));
+    const Body body = bodyOf(host, v);
+    for (const std::string& name : body.nameList())
+        f.orbitOf.push_back(fromWindows(name));
+    const sim::OrbitElements o = body.orbit();
     f.orbit.bound = o.bound();
     f.orbit.periapsisAltitude = o.periapsis - sim::earth::radius;
     f.orbit.apoapsisAltitude = o.apoapsis - sim::earth::radius;
@@ -46,10 +50,11 @@ FocusState focusState(sim::VesselRecord& v)
         t.spinRate = length(v.state.omegaBody) / kDegree;
         const HostDock* port = tether.payloadPort;
         if (port->mate && port->mate->owner)
-            t.payload = port->mate->owner->name();
+            t.payload = fromWindows(port->mate->owner->name());
         t.payloadAngle = app::currentPayloadAngle(tether) / kDegree;
         f.tether = t;
     }
+    f.visual = host.visuals().visualOf(v) != nullptr;
     for (const BEACONLIGHTSPEC* b : v.beacons) {
         ++f.lights;
         f.lightsOn += b->active ? 1 : 0;
@@ -70,23 +75,23 @@ DialogState dialogState(const sim::DialogWindow& d)
 
 std::string describeEvent(sim::Host& host, const sim::HostEvent& e)
 {
-    if (e.kind == "undock") {
+    if (e.kind == sim::EventKind::Undock) {
         const sim::VesselRecord* v = host.findVessel(e.vessel);
         if (v && v->className() == kTetherClass && e.port == static_cast<int>(kPayloadPort))
-            return "payload " + e.mate + " released by " + e.vessel;
+            return "payload " + fromWindows(e.mate) + " released by " + fromWindows(e.vessel);
         return "undocked: " + portText(e.vessel, e.port) + " from " + portText(e.mate, e.matePort);
     }
-    if (e.kind == "dock")
+    if (e.kind == sim::EventKind::Dock)
         return "docked: " + portText(e.vessel, e.port) + " to " + portText(e.mate, e.matePort);
-    if (e.kind == "command")
+    if (e.kind == sim::EventKind::Command)
         return "command: " + fromWindows(e.text);
-    if (e.kind == "dialog-open" || e.kind == "dialog-close")
-        return std::string(e.kind == "dialog-open" ? "dialog opened: " : "dialog closed: ") + fromWindows(e.text);
-    if (e.kind == "control-text")
+    if (e.kind == sim::EventKind::DialogOpen || e.kind == sim::EventKind::DialogClose)
+        return std::string(e.kind == sim::EventKind::DialogOpen ? "dialog opened: " : "dialog closed: ") + fromWindows(e.text);
+    if (e.kind == sim::EventKind::ControlText)
         return "dialog shows \"" + fromWindows(e.text) + "\"";
-    if (e.kind == "debug")
+    if (e.kind == sim::EventKind::Debug)
         return "debug line: \"" + fromWindows(e.text) + "\"";
-    return e.kind + (e.text.empty() ? std::string() : ": " + fromWindows(e.text));
+    return sim::eventKindName(e.kind) + (e.text.empty() ? std::string() : ": " + fromWindows(e.text));
 }
 
 void snapshotHost(sim::Host& host, ViewModel& view)
@@ -97,12 +102,12 @@ void snapshotHost(sim::Host& host, ViewModel& view)
     view.focusIndex = -1;
     for (std::size_t i = 0; i < host.vesselCount(); ++i) {
         sim::VesselRecord* v = host.vesselAt(i);
-        if (v == host.focus)
+        if (v == host.focus())
             view.focusIndex = static_cast<int>(i);
-        view.vessels.push_back(v->name());
+        view.vessels.push_back(fromWindows(v->name()));
     }
-    if (host.focus)
-        view.focus = focusState(*host.focus);
+    if (host.focus())
+        view.focus = focusState(host, *host.focus());
 
     view.commands.clear();
     for (const sim::CustomCommand& c : host.customCommands().list())
@@ -121,7 +126,7 @@ void snapshotHost(sim::Host& host, ViewModel& view)
     const std::size_t total = warnings.size() + all.size();
     for (std::size_t i = total > kEventsKept ? total - kEventsKept : 0; i < total; ++i) {
         if (i < warnings.size())
-            view.events.push_back({0.0, "warning: " + warnings[i]});
+            view.events.push_back({0.0, "warning: " + app::utf8Lenient(warnings[i])});
         else
             view.events.push_back({all[i - warnings.size()].time, describeEvent(host, all[i - warnings.size()])});
     }

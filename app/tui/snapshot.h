@@ -16,7 +16,8 @@ constexpr std::size_t kEventsKept = 64;
 // session's.
 void snapshotHost(sim::Host& host, ViewModel& view);
 
-FocusState focusState(sim::VesselRecord& vessel);
+// The vessel's state; its orbit that of its docked whole when it is docked.
+FocusState focusState(sim::Host& host, sim::VesselRecord& vessel);
 DialogState dialogState(const sim::DialogWindow& dialog);
 // One line for a host event.
 std::string describeEvent(sim::Host& host, const sim::HostEvent& event);

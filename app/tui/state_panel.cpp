@@ -4,26 +4,42 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "app/tui/text_cells.h"
+
 namespace app::tui {
 
 namespace {
 
 constexpr double kKilometre = 1000.0;  // [m]
 constexpr double kMinute = 60.0;       // [s]
+constexpr int kLabelColumns = 10;
+constexpr int kValueColumns = 26;      // of the panel's 36, after the label
 
 std::string row(const char* label, const std::string& value)
 {
-    return formatted("%-10s%s", label, value.c_str());
+    return formatted("%-*s%s", kLabelColumns, label, value.c_str());
 }
 
-void addOrbit(std::vector<std::string>& lines, const OrbitState& o)
+// The orbit; for a docked vessel that of its docked whole's centre of gravity, said so.
+void addOrbit(std::vector<std::string>& lines, const FocusState& f)
 {
+    const OrbitState& o = f.orbit;
+    const char* label = "Orbit";
+    if (f.orbitOf.size() > 1) {
+        std::string members;
+        for (const std::string& m : f.orbitOf)
+            members += (members.empty() ? "" : " + ") + m;
+        lines.push_back(row(label, "of the docked whole"));
+        for (const std::string& line : wrapped("(" + members + "):", kValueColumns))
+            lines.push_back(row("", line));
+        label = "";
+    }
     if (o.bound) {
-        lines.push_back(row("Orbit", formatted("Pe %.1f km, Ap %.1f km", o.periapsisAltitude / kKilometre,
-                                               o.apoapsisAltitude / kKilometre)));
+        lines.push_back(row(label, formatted("Pe %.1f km, Ap %.1f km", o.periapsisAltitude / kKilometre,
+                                             o.apoapsisAltitude / kKilometre)));
         lines.push_back(row("", formatted("e %.6f, T %.2f min", o.eccentricity, o.period / kMinute)));
     } else {
-        lines.push_back(row("Orbit", formatted("Pe %.1f km, escaping", o.periapsisAltitude / kKilometre)));
+        lines.push_back(row(label, formatted("Pe %.1f km, escaping", o.periapsisAltitude / kKilometre)));
         lines.push_back(row("", formatted("e %.6f", o.eccentricity)));
     }
 }
@@ -41,6 +57,8 @@ std::string lightsText(const FocusState& f)
     if (f.lights == 0)
         return "none";
     const char* state = f.lightsOn == f.lights ? "on" : f.lightsOn == 0 ? "off" : "partly on";
+    if (!f.visual && f.lightsOn == 0)
+        return formatted("off, 0 of %d: no visual yet", f.lights);  // they come on with it
     return formatted("%s, %d of %d (L)", state, f.lightsOn, f.lights);
 }
 
@@ -69,9 +87,11 @@ std::vector<std::string> focusLines(const ViewModel& view)
     } else {
         const FocusState& f = *view.focus;
         lines.push_back(row("Focus", f.name + " (" + f.className + ")"));
+        if (!f.dockedTo.empty())
+            lines.push_back(row("Docked", "to " + f.dockedTo));
         lines.push_back(row("Altitude", formatted("%.2f km", f.altitude / kKilometre)));
         lines.push_back(row("Speed", formatted("%.2f m/s", f.speed)));
-        addOrbit(lines, f.orbit);
+        addOrbit(lines, f);
         if (f.tether)
             addTether(lines, *f.tether);
         lines.push_back(row("Lights", lightsText(f)));

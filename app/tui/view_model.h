@@ -27,12 +27,17 @@ struct TetherState {
 struct FocusState {
     std::string name;
     std::string className;
-    double altitude = 0.0;  // [m] above the mean radius
+    double altitude = 0.0;  // [m] above the mean radius: the vessel's own centre of gravity
     double speed = 0.0;     // [m/s], relative to the reference body
+    std::string dockedTo;   // its joined ports: "Canister (port 4 to 0)"; empty when free
+    // The body whose orbit `orbit` is: the vessel alone (one name), or the docked whole it
+    // belongs to (its members, root first), whose centre of gravity orbits.
+    std::vector<std::string> orbitOf;
     OrbitState orbit;
     std::optional<TetherState> tether;
     int lightsOn = 0;       // beacons shining
     int lights = 0;         // beacons the vessel has
+    bool visual = true;     // the host has given it its visual (with which a tether's lights come on)
 };
 
 // A control of a dialog as its template placed it, with its text now.

@@ -7,16 +7,11 @@
 #include <cstring>
 
 #include "host/dialog.h"
+#include "sim/api/call_journal.h"
 #include "sim/core/current_host.h"
 #include "sim/core/host.h"
 
 namespace {
-
-void note(const char* op, std::initializer_list<double> args = {}, std::string text = {})
-{
-    if (sim::Host* h = sim::currentHost(); h && h->journal().enabled())
-        h->journal().record({}, op, args, std::move(text));
-}
 
 sim::Dialogs* dialogs()
 {
@@ -28,7 +23,7 @@ sim::Dialogs* dialogs()
 
 HWND oapiOpenDialogEx(HINSTANCE instance, int resourceId, DLGPROC proc, DWORD flags, void* context)
 {
-    note("oapiOpenDialogEx", {static_cast<double>(resourceId), static_cast<double>(flags)});
+    sim::noteCall("oapiOpenDialogEx", {static_cast<double>(resourceId), static_cast<double>(flags)});
     sim::Host* host = sim::currentHost();
     const HostModule* module = host ? host->plugins().module(instance) : nullptr;
     if (!module)
@@ -45,14 +40,14 @@ HWND oapiOpenDialogEx(HINSTANCE instance, int resourceId, DLGPROC proc, DWORD fl
 
 HWND oapiFindDialog(HINSTANCE instance, int resourceId)
 {
-    note("oapiFindDialog", {static_cast<double>(resourceId)});
+    sim::noteCall("oapiFindDialog", {static_cast<double>(resourceId)});
     sim::Dialogs* d = dialogs();
     return d ? d->find(instance, resourceId) : nullptr;
 }
 
 void oapiCloseDialog(HWND dialog)
 {
-    note("oapiCloseDialog");
+    sim::noteCall("oapiCloseDialog");
     if (sim::Dialogs* d = dialogs())
         d->close(dialog);
 }

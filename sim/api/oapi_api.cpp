@@ -5,18 +5,12 @@
 #include <string_view>
 
 #include "host/oapi.h"
+#include "sim/api/call_journal.h"
 #include "sim/core/current_host.h"
 #include "sim/core/host.h"
 #include "sim/visuals/visual.h"
 
 namespace {
-
-// Records the call when the journal is on; with it off no string is built.
-void note(const char* op, std::initializer_list<double> args = {}, std::string_view text = {})
-{
-    if (sim::Host* h = sim::currentHost(); h && h->journal().enabled())
-        h->journal().record({}, op, args, std::string(text));
-}
 
 // A mesh of a visual that exists now: modules get meshes only from GetMesh, and may keep
 // a handle past its visual's end.
@@ -30,7 +24,7 @@ bool liveMesh(MESHHANDLE mesh)
 
 VESSEL* oapiGetVesselInterface(OBJHANDLE vessel)
 {
-    note("oapiGetVesselInterface");
+    sim::noteCall("oapiGetVesselInterface");
     sim::Host* host = sim::currentHost();
     if (!host || !host->isVessel(vessel))
         return nullptr;
@@ -39,14 +33,14 @@ VESSEL* oapiGetVesselInterface(OBJHANDLE vessel)
 
 DWORD oapiGetVesselCount()
 {
-    note("oapiGetVesselCount");
+    sim::noteCall("oapiGetVesselCount");
     const sim::Host* host = sim::currentHost();
     return host ? static_cast<DWORD>(host->vesselCount()) : 0;
 }
 
 OBJHANDLE oapiGetVesselByIndex(int index)
 {
-    note("oapiGetVesselByIndex", {static_cast<double>(index)});
+    sim::noteCall("oapiGetVesselByIndex", {static_cast<double>(index)});
     const sim::Host* host = sim::currentHost();
     if (!host || index < 0)
         return nullptr;
@@ -56,16 +50,16 @@ OBJHANDLE oapiGetVesselByIndex(int index)
 
 void oapiCameraGlobalPos(VECTOR3* pos)
 {
-    note("oapiCameraGlobalPos");
+    sim::noteCall("oapiCameraGlobalPos");
     const sim::Host* host = sim::currentHost();
     if (pos)
-        *pos = host ? host->cameraPos : VECTOR3{0.0, 0.0, 0.0};
+        *pos = host ? host->camera().posGlobal() : VECTOR3{0.0, 0.0, 0.0};
 }
 
 MATERIAL* oapiMeshMaterial(MESHHANDLE mesh, DWORD index)
 {
     HostMesh* m = liveMesh(mesh) ? sim::partOf<HostMesh>(mesh) : nullptr;
-    note("oapiMeshMaterial", {static_cast<double>(index)}, m ? m->name : std::string());
+    sim::noteCall("oapiMeshMaterial", {static_cast<double>(index)}, m ? std::string_view(m->name) : std::string_view());
     if (!m || index >= m->materials.size())
         return nullptr;
     return &m->materials[index];
@@ -82,8 +76,8 @@ char* oapiDebugString()
 
 void oapiVCSetNeighbours(int left, int right, int top, int bottom)
 {
-    note("oapiVCSetNeighbours", {static_cast<double>(left), static_cast<double>(right), static_cast<double>(top),
+    sim::noteCall("oapiVCSetNeighbours", {static_cast<double>(left), static_cast<double>(right), static_cast<double>(top),
                                  static_cast<double>(bottom)});
     if (sim::Host* host = sim::currentHost())
-        host->vcNeighbours = {left, right, top, bottom};
+        host->cockpit().setNeighbours({left, right, top, bottom});
 }

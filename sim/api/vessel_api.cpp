@@ -1,12 +1,17 @@
 // The VESSEL operations, acting on the host record behind the vessel's handle.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "host/vessel.h"
+#include "sim/api/call_journal.h"
 #include "sim/core/current_host.h"
 #include "sim/physics/docking.h"
+#include "sim/physics/superstructure.h"
 #include "sim/core/host.h"
 #include "sim/visuals/visual.h"
 
@@ -15,12 +20,34 @@ using sim::VesselRecord;
 
 namespace {
 
-// Records the call when the journal is on. The text is a view, so that a call made with
-// the journal off (every step of a run) builds no string.
-void note(const VesselRecord& v, const char* op, std::initializer_list<double> args = {}, std::string_view text = {})
+// Superstructures up to this many vessels are listed on the stack, without allocating.
+constexpr std::size_t kMembersOnStack = 32;
+using MembersOnStack = std::array<VesselRecord*, kMembersOnStack>;
+
+// The superstructure of `root` as sim::superstructureOf lists it: the same vessels in the
+// same order (root first, then breadth-first through the docked ports, each vessel's in
+// index order), on which the rounding of sums over them depends. Into `small` while it
+// fits, looking through the vessels found so far (few: cheaper than a hash set); a larger
+// one through superstructureOf into `large`.
+std::span<VesselRecord* const> superstructureMembers(VesselRecord& root, MembersOnStack& small,
+                                                     std::vector<VesselRecord*>& large)
 {
-    if (sim::Host* h = sim::currentHost(); h && h->journal().enabled())
-        h->journal().record(v.name(), op, args, std::string(text));
+    std::size_t count = 0;
+    small[count++] = &root;
+    for (std::size_t i = 0; i < count; ++i) {
+        for (const auto& dock : small[i]->docks) {
+            VesselRecord* mate = dock->mate ? dock->mate->owner : nullptr;
+            if (!mate || std::find(small.begin(), small.begin() + static_cast<std::ptrdiff_t>(count), mate) !=
+                             small.begin() + static_cast<std::ptrdiff_t>(count))
+                continue;
+            if (count == small.size()) {
+                large = sim::superstructureOf(root);
+                return large;
+            }
+            small[count++] = mate;
+        }
+    }
+    return {small.data(), count};
 }
 
 }  // namespace
@@ -40,7 +67,7 @@ char* VESSEL::GetClassNameA() const
 PROPELLANT_HANDLE VESSEL::CreatePropellantResource(double maxMass, double mass, double efficiency) const
 {
     VesselRecord& v = recordOf(this);
-    note(v, "CreatePropellantResource", {maxMass, mass, efficiency});
+    sim::noteCall(v, "CreatePropellantResource", {maxMass, mass, efficiency});
     auto& tank = v.propellants.emplace_back(std::make_unique<HostPropellant>());
     tank->maxMass = std::max(0.0, maxMass);
     tank->mass = mass < 0.0 ? tank->maxMass : std::min(mass, tank->maxMass);
@@ -54,35 +81,35 @@ void VESSEL::SetDefaultPropellantResource(PROPELLANT_HANDLE ph) const
 {
     VesselRecord& v = recordOf(this);
     const auto it = std::find_if(v.propellants.begin(), v.propellants.end(), [&](const auto& p) { return p.get() == ph; });
-    note(v, "SetDefaultPropellantResource", {it == v.propellants.end() ? -1.0 : static_cast<double>(it - v.propellants.begin())});
+    sim::noteCall(v, "SetDefaultPropellantResource", {it == v.propellants.end() ? -1.0 : static_cast<double>(it - v.propellants.begin())});
     v.defaultPropellant = it == v.propellants.end() ? v.defaultPropellant : it->get();
 }
 
 double VESSEL::GetFuelMass() const
 {
     const VesselRecord& v = recordOf(this);
-    note(v, "GetFuelMass");
+    sim::noteCall(v, "GetFuelMass");
     return v.defaultPropellant ? v.defaultPropellant->mass : 0.0;
 }
 
 void VESSEL::SetEmptyMass(double mass) const
 {
     VesselRecord& v = recordOf(this);
-    note(v, "SetEmptyMass", {mass});
+    sim::noteCall(v, "SetEmptyMass", {mass});
     v.emptyMass = mass;
 }
 
 void VESSEL::SetPMI(const VECTOR3& pmi) const
 {
     VesselRecord& v = recordOf(this);
-    note(v, "SetPMI", {pmi.x, pmi.y, pmi.z});
+    sim::noteCall(v, "SetPMI", {pmi.x, pmi.y, pmi.z});
     v.pmi = pmi;
 }
 
 void VESSEL::ShiftCG(const VECTOR3& shift)
 {
     VesselRecord& v = recordOf(this);
-    note(v, "ShiftCG", {shift.x, shift.y, shift.z});
+    sim::noteCall(v, "ShiftCG", {shift.x, shift.y, shift.z});
     for (auto& m : v.meshes)
         m.offset -= shift;
     for (auto& d : v.docks)
@@ -96,21 +123,21 @@ void VESSEL::ShiftCG(const VECTOR3& shift)
 void VESSEL::SetSize(double size) const
 {
     VesselRecord& v = recordOf(this);
-    note(v, "SetSize", {size});
+    sim::noteCall(v, "SetSize", {size});
     v.size = size;
 }
 
 void VESSEL::SetClipRadius(double radius) const
 {
     VesselRecord& v = recordOf(this);
-    note(v, "SetClipRadius", {radius});
+    sim::noteCall(v, "SetClipRadius", {radius});
     v.clipRadius = radius;
 }
 
 void VESSEL::SetVisibilityLimit(double visLimit, double spotLimit) const
 {
     VesselRecord& v = recordOf(this);
-    note(v, "SetVisibilityLimit", {visLimit, spotLimit});
+    sim::noteCall(v, "SetVisibilityLimit", {visLimit, spotLimit});
     v.visibilityLimit = visLimit;
     v.spotLimit = spotLimit;
 }
@@ -119,7 +146,7 @@ UINT VESSEL::AddMesh(const char* meshName, const VECTOR3* offset) const
 {
     VesselRecord& v = recordOf(this);
     const VECTOR3 ofs = offset ? *offset : VECTOR3{0.0, 0.0, 0.0};
-    note(v, "AddMesh", {ofs.x, ofs.y, ofs.z}, meshName ? meshName : "");
+    sim::noteCall(v, "AddMesh", {ofs.x, ofs.y, ofs.z}, meshName ? meshName : "");
     v.meshes.push_back({meshName ? meshName : "", ofs, MESHVIS_EXTERNAL});
     return static_cast<UINT>(v.meshes.size() - 1);
 }
@@ -127,7 +154,7 @@ UINT VESSEL::AddMesh(const char* meshName, const VECTOR3* offset) const
 void VESSEL::SetMeshVisibilityMode(UINT meshIndex, WORD mode) const
 {
     VesselRecord& v = recordOf(this);
-    note(v, "SetMeshVisibilityMode", {static_cast<double>(meshIndex), static_cast<double>(mode)});
+    sim::noteCall(v, "SetMeshVisibilityMode", {static_cast<double>(meshIndex), static_cast<double>(mode)});
     if (meshIndex < v.meshes.size())
         v.meshes[meshIndex].visibility = mode;
 }
@@ -135,10 +162,10 @@ void VESSEL::SetMeshVisibilityMode(UINT meshIndex, WORD mode) const
 MESHHANDLE VESSEL::GetMesh(VISHANDLE visual, UINT index) const
 {
     const VesselRecord& v = recordOf(this);
-    note(v, "GetMesh", {static_cast<double>(index)});
+    sim::noteCall(v, "GetMesh", {static_cast<double>(index)});
     // Only a visual that exists now is looked into: a module may hold a stale handle.
     sim::Host* host = sim::currentHost();
-    if (!host || host->meshesWithheld || !host->visuals().isLive(visual))
+    if (!host || host->switches().meshesWithheld || !host->visuals().isLive(visual))
         return nullptr;
     const HostVisual& vis = *sim::partOf<HostVisual>(visual);
     if (vis.owner != &v || index >= vis.meshes.size())
@@ -149,7 +176,7 @@ MESHHANDLE VESSEL::GetMesh(VISHANDLE visual, UINT index) const
 DOCKHANDLE VESSEL::CreateDock(const VECTOR3& pos, const VECTOR3& dir, const VECTOR3& rot) const
 {
     VesselRecord& v = recordOf(this);
-    note(v, "CreateDock", {pos.x, pos.y, pos.z, dir.x, dir.y, dir.z, rot.x, rot.y, rot.z});
+    sim::noteCall(v, "CreateDock", {pos.x, pos.y, pos.z, dir.x, dir.y, dir.z, rot.x, rot.y, rot.z});
     auto& dock = v.docks.emplace_back(std::make_unique<HostDock>());
     dock->owner = &v;
     dock->index = static_cast<int>(v.docks.size() - 1);
@@ -160,13 +187,13 @@ DOCKHANDLE VESSEL::CreateDock(const VECTOR3& pos, const VECTOR3& dir, const VECT
 DOCKHANDLE VESSEL::GetDockHandle(UINT port) const
 {
     const VesselRecord& v = recordOf(this);
-    note(v, "GetDockHandle", {static_cast<double>(port)});
+    sim::noteCall(v, "GetDockHandle", {static_cast<double>(port)});
     return port < v.docks.size() ? v.docks[port].get() : nullptr;
 }
 
 void VESSEL::GetDockParams(DOCKHANDLE dock, VECTOR3& pos, VECTOR3& dir, VECTOR3& rot) const
 {
-    note(recordOf(this), "GetDockParams");
+    sim::noteCall(recordOf(this), "GetDockParams");
     if (!dock || recordOf(this).dockIndex(sim::partOf<HostDock>(dock)) < 0) {
         pos = dir = rot = {0.0, 0.0, 0.0};
         return;
@@ -178,21 +205,21 @@ void VESSEL::GetDockParams(DOCKHANDLE dock, VECTOR3& pos, VECTOR3& dir, VECTOR3&
 UINT VESSEL::DockingStatus(UINT port) const
 {
     const VesselRecord& v = recordOf(this);
-    note(v, "DockingStatus", {static_cast<double>(port)});
+    sim::noteCall(v, "DockingStatus", {static_cast<double>(port)});
     return port < v.docks.size() && v.docks[port]->mate ? 1u : 0u;
 }
 
 bool VESSEL::Undock(UINT port, const OBJHANDLE exclude) const
 {
     VesselRecord& v = recordOf(this);
-    note(v, "Undock", {static_cast<double>(port)});
+    sim::noteCall(v, "Undock", {static_cast<double>(port)});
     sim::Host* host = sim::currentHost();
     if (!host || port >= v.docks.size())
         return false;
     HostDock& dock = *v.docks[port];
     if (!dock.mate || (exclude && dock.mate->owner->handle() == exclude))
         return false;
-    if (host->undockingRefused)
+    if (host->switches().undockingRefused)
         return false;
     return host->undock(dock);
 }
@@ -200,13 +227,16 @@ bool VESSEL::Undock(UINT port, const OBJHANDLE exclude) const
 bool VESSEL::GetSuperstructureCG(VECTOR3& cg) const
 {
     VesselRecord& v = recordOf(this);
-    note(v, "GetSuperstructureCG");
-    const auto members = sim::superstructureOf(v);
+    sim::noteCall(v, "GetSuperstructureCG");
+    MembersOnStack small;
+    std::vector<VesselRecord*> large;
+    const std::span<VesselRecord* const> members = superstructureMembers(v, small, large);
     double totalMass = 0.0;
     VECTOR3 weighted{0.0, 0.0, 0.0};
     for (const VesselRecord* m : members) {
-        totalMass += m->mass();
-        weighted += m->mass() * m->state.posGlobal;
+        const double mass = m->mass();  // [kg]
+        totalMass += mass;
+        weighted += mass * m->state.posGlobal;
     }
     if (members.size() < 2 || totalMass <= 0.0) {
         cg = {0.0, 0.0, 0.0};
@@ -219,7 +249,7 @@ bool VESSEL::GetSuperstructureCG(VECTOR3& cg) const
 void VESSEL::GetStatusEx(void* status) const
 {
     const VesselRecord& v = recordOf(this);
-    note(v, "GetStatusEx");
+    sim::noteCall(v, "GetStatusEx");
     auto* vs = static_cast<VESSELSTATUS2*>(status);
     if (!vs || vs->version != 2)
         return;
@@ -244,14 +274,14 @@ void VESSEL::GetStatusEx(void* status) const
 void VESSEL::Local2Global(const VECTOR3& local, VECTOR3& global) const
 {
     const VesselRecord& v = recordOf(this);
-    note(v, "Local2Global", {local.x, local.y, local.z});
+    sim::noteCall(v, "Local2Global", {local.x, local.y, local.z});
     global = v.state.rotBodyToGlobal * local + v.state.posGlobal;
 }
 
 void VESSEL::AddBeacon(BEACONLIGHTSPEC* spec)
 {
     VesselRecord& v = recordOf(this);
-    note(v, "AddBeacon");
+    sim::noteCall(v, "AddBeacon");
     if (spec)
         v.beacons.push_back(spec);
 }
@@ -259,7 +289,7 @@ void VESSEL::AddBeacon(BEACONLIGHTSPEC* spec)
 void VESSEL::SetCameraOffset(const VECTOR3& offset) const
 {
     VesselRecord& v = recordOf(this);
-    note(v, "SetCameraOffset", {offset.x, offset.y, offset.z});
+    sim::noteCall(v, "SetCameraOffset", {offset.x, offset.y, offset.z});
     v.camera.offset = offset;
 }
 
@@ -271,7 +301,7 @@ void VESSEL::SetCameraDefaultDirection(const VECTOR3& direction) const
 void VESSEL::SetCameraDefaultDirection(const VECTOR3& direction, double tilt) const
 {
     VesselRecord& v = recordOf(this);
-    note(v, "SetCameraDefaultDirection", {direction.x, direction.y, direction.z, tilt});
+    sim::noteCall(v, "SetCameraDefaultDirection", {direction.x, direction.y, direction.z, tilt});
     v.camera.direction = direction;
     v.camera.tilt = tilt;
 }
@@ -284,22 +314,22 @@ void VESSEL::GetCameraDefaultDirection(VECTOR3& direction) const
 void VESSEL::SetCameraRotationRange(double left, double right, double up, double down) const
 {
     VesselRecord& v = recordOf(this);
-    note(v, "SetCameraRotationRange", {left, right, up, down});
+    sim::noteCall(v, "SetCameraRotationRange", {left, right, up, down});
     v.camera.left = left, v.camera.right = right, v.camera.up = up, v.camera.down = down;
 }
 
 bool VESSEL::Playback() const
 {
-    note(recordOf(this), "Playback");
+    sim::noteCall(recordOf(this), "Playback");
     const sim::Host* host = sim::currentHost();
-    return host && host->playback;
+    return host && host->switches().playback;
 }
 
 THRUSTER_HANDLE VESSEL::CreateThruster(const VECTOR3& pos, const VECTOR3& dir, double maxThrust,
                                        PROPELLANT_HANDLE propellant, double isp, double ispRef, double pRef) const
 {
     VesselRecord& v = recordOf(this);
-    note(v, "CreateThruster", {pos.x, pos.y, pos.z, dir.x, dir.y, dir.z, maxThrust, isp, ispRef, pRef});
+    sim::noteCall(v, "CreateThruster", {pos.x, pos.y, pos.z, dir.x, dir.y, dir.z, maxThrust, isp, ispRef, pRef});
     auto& t = v.thrusters.emplace_back(std::make_unique<HostThruster>());
     // Only one of this vessel's own tanks feeds it: any other handle leaves it without one.
     const auto tank = std::find_if(v.propellants.begin(), v.propellants.end(),
@@ -313,7 +343,7 @@ THRUSTER_HANDLE VESSEL::CreateThruster(const VECTOR3& pos, const VECTOR3& dir, d
 THGROUP_HANDLE VESSEL::CreateThrusterGroup(THRUSTER_HANDLE* thrusters, int count, THGROUP_TYPE type) const
 {
     VesselRecord& v = recordOf(this);
-    note(v, "CreateThrusterGroup", {static_cast<double>(count), static_cast<double>(type)});
+    sim::noteCall(v, "CreateThrusterGroup", {static_cast<double>(count), static_cast<double>(type)});
     auto& g = v.thrusterGroups.emplace_back(std::make_unique<HostThrusterGroup>());
     g->type = type;
     // Only this vessel's own thrusters join: a null, stale or foreign handle is skipped, so

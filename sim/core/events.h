@@ -8,10 +8,24 @@
 
 namespace sim {
 
+// What kind of thing happened. The names (eventKindName) are the report's.
+enum class EventKind {
+    Action,       // a scripted action ran
+    Command,      // the user ran a custom command
+    DialogOpen,   // a dialog opened
+    DialogClose,  // a dialog closed
+    ControlText,  // a module changed a dialog control's text
+    Dock,         // two ports joined
+    Undock,       // two ports separated
+    Debug,        // the debug line changed
+};
+// "action", "command", "dialog-open", "dialog-close", "control-text", "dock", "undock",
+// "debug".
+const char* eventKindName(EventKind kind);
+
 struct HostEvent {
     double time = 0.0;     // simulation time [s]
-    std::string kind;      // "action", "command", "dialog-open", "dialog-close", "control-text",
-                           // "dock", "undock", "debug"
+    EventKind kind = EventKind::Action;
     std::string vessel;    // the vessel it concerns, if any
     std::string text;      // action line, command label, control text, debug line...
                            // an action that ran after its time ends "(due at <t> s)"
@@ -21,12 +35,12 @@ struct HostEvent {
     std::string mate;      // dock and undock: the other vessel
     int matePort = -1;
     // Undock: the motion just before the parts separated (global frame).
-    VECTOR3 vesselPos{}, vesselVel{};   // of `vessel` [m], [m/s]
-    VECTOR3 portPos{};                  // the port [m]
-    VECTOR3 superstructureCg{};         // the whole's centre of gravity [m]
-    VECTOR3 superstructureVel{};        // and its velocity [m/s]
+    VECTOR3 vesselPosGlobal{}, vesselVelGlobal{};  // of `vessel` [m], [m/s]
+    VECTOR3 portPosGlobal{};                       // the port [m]
+    VECTOR3 superstructureCgGlobal{};              // the whole's centre of gravity [m]
+    VECTOR3 superstructureVelGlobal{};             // and its velocity [m/s]
     // Undock: the mate's motion just after the parts separated.
-    VECTOR3 matePos{}, mateVel{};
+    VECTOR3 matePosGlobal{}, mateVelGlobal{};
 };
 
 class EventLog {

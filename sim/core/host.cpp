@@ -1,6 +1,7 @@
 #include "sim/core/host.h"
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 #include "host/module.h"
@@ -72,11 +73,13 @@ VesselRecord& Host::instantiate(std::unique_ptr<VesselRecord> record, OvcInitFun
     applyConfiguration(*record);  // throws on malformed values before anything is created
     vessels_.push_back(std::move(record));
     VesselRecord& vessel = *vessels_.back();
+    vesselHandles_.insert(&vessel);
 
     if (init) {
         vessel.iface = init(vessel.handle(), options_.flightModel);
         if (!vessel.iface) {
             const std::string name = vessel.name();
+            vesselHandles_.erase(&vessel);
             vessels_.pop_back();
             throw std::runtime_error("ovcInit returned no vessel for " + excerpt(name));
         }
@@ -87,8 +90,8 @@ VesselRecord& Host::instantiate(std::unique_ptr<VesselRecord> record, OvcInitFun
     if (VESSEL2* cb = vessel.callbacks())
         cb->clbkSetClassCaps(&vessel.configFile);
     visuals_.loadMeshes(vessel);  // a bad mesh file is a warning, not a failure to load
-    if (!focus)
-        focus = &vessel;
+    if (!focus())
+        focus_.change(&vessel);
     return vessel;
 }
 
@@ -132,12 +135,11 @@ void Host::finishCreation()
 
 void Host::destroyVessel(VesselRecord& vessel)
 {
-    const auto it = std::find_if(vessels_.begin(), vessels_.end(), [&](const auto& p) { return p.get() == &vessel; });
-    if (it == vessels_.end())
+    if (!isVessel(&vessel))
         return;
     for (auto& dock : vessel.docks) {
         if (dock->mate)
-            detachPorts(*this, *dock);
+            detachPorts(*dock);
     }
     capture_.forget(vessel);
     visuals_.destroy(vessel);  // the module hears of it while its object still exists
@@ -145,13 +147,14 @@ void Host::destroyVessel(VesselRecord& vessel)
         vessel.exitFn(vessel.iface);
     vessel.iface = nullptr;
     vessel.ownObject.reset();
-    if (focus == &vessel)
-        focus = nullptr;
-    if (vcVessel_ == &vessel)
-        leaveVirtualCockpit();
-    vessels_.erase(std::find_if(vessels_.begin(), vessels_.end(), [&](const auto& p) { return p.get() == &vessel; }));
-    if (!focus && !vessels_.empty())
-        focus = vessels_.front().get();
+    focus_.forget(vessel);
+    cockpit_.forget(vessel);
+    // Looked for from the end, where the host's destructor takes the vessels from.
+    const auto last = std::find_if(vessels_.rbegin(), vessels_.rend(), [&](const auto& p) { return p.get() == &vessel; });
+    vesselHandles_.erase(&vessel);
+    vessels_.erase(std::next(last).base());
+    if (!focus() && !vessels_.empty())
+        focus_.change(vessels_.front().get());
 }
 
 VesselRecord* Host::vesselAt(std::size_t index) const
@@ -170,35 +173,15 @@ VesselRecord* Host::findVessel(const std::string& name) const
 
 bool Host::isVessel(OBJHANDLE handle) const
 {
-    return std::any_of(vessels_.begin(), vessels_.end(), [&](const auto& v) { return v.get() == handle; });
-}
-
-void Host::step(double dt)
-{
-    lastStep_ = dt;
-    plugins_.preStep(simTime(), dt, mjd());
-    for (std::size_t i = 0; i < vessels_.size(); ++i) {
-        if (VESSEL2* cb = vessels_[i]->callbacks())
-            cb->clbkPreStep(simTime(), dt, mjd());
-    }
-    propagator_.step(*this, dt, options_.physics);
-    clock_.advance(dt);
-    capture_.capture(*this, simTime(), options_.docking);
-    for (std::size_t i = 0; i < vessels_.size(); ++i) {
-        if (VESSEL2* cb = vessels_[i]->callbacks())
-            cb->clbkPostStep(simTime(), dt, mjd());
-    }
-    if (cameraFollows_ && focus)
-        cameraPos = focus->state.posGlobal + cameraOffset_;
-    visuals_.updateRange();
+    return vesselHandles_.contains(handle);
 }
 
 bool Host::dock(HostDock& a, HostDock& b)
 {
-    if (!attachPorts(*this, a, b))
+    if (!attachPorts(a, b))
         return false;
     HostEvent e;
-    e.time = simTime(), e.kind = "dock", e.vessel = a.owner->name(), e.port = a.index;
+    e.time = simTime(), e.kind = EventKind::Dock, e.vessel = a.owner->name(), e.port = a.index;
     e.mate = b.owner->name(), e.matePort = b.index;
     events_.add(std::move(e));
     return true;
@@ -210,34 +193,20 @@ bool Host::undock(HostDock& port)
     if (!mate)
         return false;
     HostEvent e;
-    e.time = simTime(), e.kind = "undock", e.vessel = port.owner->name(), e.port = port.index;
+    e.time = simTime(), e.kind = EventKind::Undock, e.vessel = port.owner->name(), e.port = port.index;
     e.mate = mate->owner->name(), e.matePort = mate->index;
-    e.vesselPos = port.owner->state.posGlobal, e.vesselVel = port.owner->state.velGlobal;
-    e.portPos = portGlobalPos(port);
+    e.vesselPosGlobal = port.owner->state.posGlobal, e.vesselVelGlobal = port.owner->state.velGlobal;
+    e.portPosGlobal = portGlobalPos(port);
     Composite whole;
     whole.build(superstructureOf(*port.owner));
-    e.superstructureCg = whole.cgGlobal;
-    e.superstructureVel = whole.velGlobal;
-    if (!detachPorts(*this, port, options_.docking.separationSpeed))
+    e.superstructureCgGlobal = whole.cgGlobal;
+    e.superstructureVelGlobal = whole.velGlobal;
+    if (!detachPorts(port, options_.docking.separationSpeed))
         return false;
-    e.matePos = mate->owner->state.posGlobal, e.mateVel = mate->owner->state.velGlobal;
+    e.matePosGlobal = mate->owner->state.posGlobal, e.mateVelGlobal = mate->owner->state.velGlobal;
     events_.add(std::move(e));
     capture_.separated(port, *mate, simTime() + options_.docking.suppressTime);
     return true;
-}
-
-void Host::placeCamera(const VECTOR3& pos)
-{
-    cameraFollows_ = false;
-    cameraPos = pos;
-}
-
-void Host::followFocus(const VECTOR3& offset)
-{
-    cameraFollows_ = true;
-    cameraOffset_ = offset;
-    if (focus)
-        cameraPos = focus->state.posGlobal + cameraOffset_;
 }
 
 int Host::pressKey(VesselRecord& vessel, DWORD key, bool down)
@@ -252,36 +221,6 @@ bool Host::loadGenericCockpit(VesselRecord& vessel)
 {
     VESSEL2* cb = vessel.callbacks();
     return cb && cb->clbkLoadGenericCockpit();
-}
-
-bool Host::enterVirtualCockpit(VesselRecord& vessel, int id)
-{
-    VESSEL2* cb = vessel.callbacks();
-    if (!cb)
-        return false;
-    vcNeighbours = {-1, -1, -1, -1};
-    if (!cb->clbkLoadVC(id))
-        return false;
-    vcVessel_ = &vessel;
-    vcStation_ = id;
-    return true;
-}
-
-bool Host::moveVirtualCockpit(VcMove move)
-{
-    if (!vcVessel_)
-        return false;
-    const int next = vcNeighbours[static_cast<std::size_t>(move)];
-    if (next < 0)
-        return false;
-    return enterVirtualCockpit(*vcVessel_, next);
-}
-
-void Host::leaveVirtualCockpit()
-{
-    vcVessel_ = nullptr;
-    vcStation_ = -1;
-    vcNeighbours = {-1, -1, -1, -1};
 }
 
 }  // namespace sim

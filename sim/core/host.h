@@ -7,12 +7,17 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "host/module.h"
 #include "host/vessel.h"
+#include "sim/physics/capture_search.h"
 #include "sim/physics/docking.h"
+#include "sim/core/camera.h"
+#include "sim/core/cockpit.h"
 #include "sim/core/events.h"
+#include "sim/core/focus.h"
 #include "sim/dialogs/custom_commands.h"
 #include "sim/dialogs/dialog_origins.h"
 #include "sim/dialogs/dialogs.h"
@@ -25,6 +30,18 @@
 #include "sim/visuals/visuals.h"
 
 namespace sim {
+
+// Switches a test (or the program) sets to make the host answer as another host would.
+struct HostSwitches {
+    // The host refuses every undocking a module asks for: VESSEL::Undock answers false and
+    // the ports stay joined.
+    bool undockingRefused = false;
+    // VESSEL::GetMesh answers null for every mesh, as the hosts that draw through a
+    // separate graphics client do: a module then never gets a mesh to touch.
+    bool meshesWithheld = false;
+    // A recorded flight is being replayed (VESSEL::Playback answers true).
+    bool playback = false;
+};
 
 struct HostOptions {
     int flightModel = 1;     // passed to ovcInit: 0 simple, 1 realistic
@@ -64,12 +81,23 @@ public:
     std::size_t vesselCount() const { return vessels_.size(); }
     VesselRecord* vesselAt(std::size_t index) const;
     VesselRecord* findVessel(const std::string& name) const;
+    // Whether `handle` is a vessel of this host now (false once it is destroyed): in time
+    // independent of the number of vessels, since the host checks every handle a module
+    // passes.
     bool isVessel(OBJHANDLE handle) const;
 
-    // One time step of `dt` seconds, in this order: the modules' pre-step callbacks; the
-    // motion of every vessel and superstructure; the clock; capture of ports that met; the
-    // post-step callbacks; the camera; the visuals, by the camera's distance.
+    // One time step of `dt` seconds: the stages of host_step.cpp's list, in its order
+    // (plug-ins' and vessels' pre-step, propagation, clock, captures, post-step, camera,
+    // visuals, the debug-line watch).
     void step(double dt);
+    // The times of one step, worked out once at its start and handed to every stage.
+    struct StepTimes {
+        double start = 0.0;     // simulation time at the start of the step [s]
+        double end = 0.0;       // and at its end [s]
+        double length = 0.0;    // [s]
+        double mjdStart = 0.0;  // modified Julian date at the start [days]
+        double mjdEnd = 0.0;    // and at the end [days]
+    };
 
     // Joins two free ports (the lighter side moves onto the other). False if refused.
     bool dock(HostDock& a, HostDock& b);
@@ -84,32 +112,26 @@ public:
     int pressKey(VesselRecord& vessel, DWORD key, bool down = true);
     bool loadGenericCockpit(VesselRecord& vessel);
 
-    // The virtual cockpit. Entering loads station `id` (clbkLoadVC); a move follows the
-    // links the station set with oapiVCSetNeighbours. False when the vessel refuses the
-    // station or there is no link that way.
-    enum class VcMove { Left, Right, Up, Down };
-    bool enterVirtualCockpit(VesselRecord& vessel, int id = 0);
-    bool moveVirtualCockpit(VcMove move);
-    void leaveVirtualCockpit();
-    int vcStation() const { return vcStation_; }
-    VesselRecord* vcVessel() const { return vcVessel_; }
-    // Set by oapiVCSetNeighbours while a station loads: left, right, up, down; -1 none.
-    std::array<int, 4> vcNeighbours{-1, -1, -1, -1};
+    // The virtual cockpit the user sits in, if any.
+    Cockpit& cockpit() { return cockpit_; }
+    const Cockpit& cockpit() const { return cockpit_; }
 
-    // Replay of a recorded flight (VESSEL::Playback).
-    bool playback = false;
+    // The camera, which the visuals measure their distance from.
+    Camera& camera() { return camera_; }
+    const Camera& camera() const { return camera_; }
+    // The camera follows the focus at `offsetGlobal` [m].
+    void followFocus(const VECTOR3& offsetGlobal) { camera_.follow(offsetGlobal, focus()); }
 
-    // The camera, global frame [m]. It stays where it is put, unless it follows the focus
-    // vessel at a fixed global-frame offset (updated at the end of every step).
-    VECTOR3 cameraPos{0.0, 0.0, 0.0};
-    void placeCamera(const VECTOR3& pos);
-    void followFocus(const VECTOR3& offset);
-    bool cameraFollows() const { return cameraFollows_; }
-    const VECTOR3& cameraOffset() const { return cameraOffset_; }
-    VesselRecord* focus = nullptr;
+    // The focus vessel: the first vessel created, until it is changed (setFocus tells the
+    // modules, clbkFocusChanged) or the vessel goes (the first vessel left takes it).
+    VesselRecord* focus() const { return focus_.vessel(); }
+    void setFocus(VesselRecord& vessel) { focus_.change(&vessel); }
 
     // The one-line debug text modules write into (oapiDebugString).
     char* debugString() { return debugLine_.data(); }
+    // Adds a "debug" event when the debug line differs from what it was at the last
+    // look. Each step ends with one; a scenario run also looks after each action.
+    void watchDebugLine();
     static constexpr std::size_t kDebugLineSize = 256;
 
     // What happened so far (docking, undocking, actions, dialogs, debug-line changes).
@@ -127,12 +149,9 @@ public:
     Dialogs& dialogs() { return dialogs_; }
     // Which command opened each open dialog, for saving (see dialog_origins.h).
     DialogOrigins& dialogOrigins() { return dialogOrigins_; }
-    // While set, the host refuses every undocking a module asks for: VESSEL::Undock
-    // answers false and the ports stay joined. The way a test makes the host say no.
-    bool undockingRefused = false;
-    // While set, VESSEL::GetMesh answers null for every mesh, as the hosts that draw
-    // through a separate graphics client do: a module then never gets a mesh to touch.
-    bool meshesWithheld = false;
+    // Ways a test makes the host behave as other hosts or situations would.
+    HostSwitches& switches() { return switches_; }
+    const HostSwitches& switches() const { return switches_; }
 
     // The vessels' visuals and mesh templates.
     Visuals& visuals() { return visuals_; }
@@ -151,6 +170,17 @@ public:
     const std::vector<ModuleNote>& modulesSeen() const { return modulesSeen_; }
 
 private:
+    // The stages of a step (host_step.cpp), in the order kStepStages lists them.
+    void pluginsPreStep(const StepTimes& t);
+    void vesselsPreStep(const StepTimes& t);
+    void propagate(const StepTimes& t);
+    void advanceClock(const StepTimes& t);
+    void joinMeetingPorts(const StepTimes& t);
+    void vesselsPostStep(const StepTimes& t);
+    void moveCamera(const StepTimes& t);
+    void updateVisuals(const StepTimes& t);
+    void watchDebugLine(const StepTimes& t);
+
     void applyConfiguration(VesselRecord& vessel);
     void checkNewName(const std::string& name) const;
     VesselRecord& instantiate(std::unique_ptr<VesselRecord> record, OvcInitFunc init);
@@ -159,22 +189,25 @@ private:
     HostOptions options_;
     ModuleLoader loader_;
     std::vector<std::unique_ptr<VesselRecord>> vessels_;
+    std::unordered_set<const void*> vesselHandles_;  // the records of vessels_, for isVessel
     SimClock clock_;
     double lastStep_ = 0.0;
     std::array<char, kDebugLineSize> debugLine_{};
+    std::string debugLineSeen_;  // the debug line at the last look
     Journal journal_;
     EventLog events_;
     Propagator propagator_;
     CaptureMonitor capture_;
-    bool cameraFollows_ = false;
-    VECTOR3 cameraOffset_{0.0, 0.0, 0.0};
-    VesselRecord* vcVessel_ = nullptr;
-    int vcStation_ = -1;
+    Focus focus_;
+    Camera camera_;
+    Cockpit cockpit_;
+    HostSwitches switches_;
     Plugins plugins_{root_};
-    Dialogs dialogs_;
+    EventLogSink dialogEvents_{events_, clock_};  // dialog events into the log, at the simulation time
+    Dialogs dialogs_{dialogEvents_};
     DialogOrigins dialogOrigins_{dialogs_};
     CustomCommands commands_{&dialogOrigins_};
-    Visuals visuals_{*this};
+    Visuals visuals_{root_ / "Meshes", [this](std::string text) { warn(std::move(text)); }};
     std::vector<std::string> warnings_;
     std::vector<ModuleNote> modulesSeen_;
 };

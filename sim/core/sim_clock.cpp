@@ -12,4 +12,9 @@ void SimClock::advance(double dt)
     ++count_;
 }
 
+double SimClock::after(double dt) const
+{
+    return dt != step_ ? now() + dt : base_ + static_cast<double>(count_ + 1) * step_;
+}
+
 }  // namespace sim

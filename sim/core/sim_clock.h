@@ -11,6 +11,8 @@ public:
     // Moves on by one step of `dt` seconds.
     void advance(double dt);
     double now() const { return base_ + static_cast<double>(count_) * step_; }
+    // What now() will be after advance(dt), to the bit.
+    double after(double dt) const;
 
 private:
     double base_ = 0.0;  // the time when the step length last changed [s]

@@ -1,17 +1,12 @@
 #include "sim/dialogs/dialog_events.h"
 
-#include "sim/core/current_host.h"
-#include "sim/core/host.h"
-
 namespace sim {
 
-void noteDialogEvent(const char* kind, const std::string& text)
+void EventLogSink::dialogEvent(EventKind kind, const std::string& text)
 {
-    if (Host* host = currentHost()) {
-        HostEvent e;
-        e.time = host->simTime(), e.kind = kind, e.text = text;
-        host->events().add(std::move(e));
-    }
+    HostEvent e;
+    e.time = clock_.now(), e.kind = kind, e.text = text;
+    log_.add(std::move(e));
 }
 
 }  // namespace sim

@@ -1,12 +1,33 @@
-// Dialog events in the current host's event log, the same on every platform.
+// What happens to dialogs, told to a sink the dialogs are given: a dialog opened or
+// closed, a button's caption changed. The same events on every platform.
 #pragma once
 
 #include <string>
 
+#include "sim/core/events.h"
+#include "sim/core/sim_clock.h"
+
 namespace sim {
 
-// Adds a dialog event ("dialog-open", "dialog-close", "control-text") to the current
-// host's event log, with `text` (Windows-1252).
-void noteDialogEvent(const char* kind, const std::string& text);
+class DialogEventSink {
+public:
+    // `kind` is DialogOpen, DialogClose or ControlText; `text` the dialog's title or the
+    // control's new text (Windows-1252).
+    virtual void dialogEvent(EventKind kind, const std::string& text) = 0;
+
+protected:
+    ~DialogEventSink() = default;
+};
+
+// The host's sink: each event into an event log, at the simulation time a clock reads.
+class EventLogSink final : public DialogEventSink {
+public:
+    EventLogSink(EventLog& log, const SimClock& clock) : log_(log), clock_(clock) {}
+    void dialogEvent(EventKind kind, const std::string& text) override;
+
+private:
+    EventLog& log_;
+    const SimClock& clock_;
+};
 
 }  // namespace sim

@@ -42,7 +42,7 @@ void DialogOrigins::commandDone(const CustomCommand& /*command*/)
 {
     commandRunning_ = false;
     for (Origin& o : origins_) {
-        if (o.settled || !isOpen(o.dialog))
+        if (o.settled || !dialogs_.isOpen(o.dialog))
             continue;
         for (auto& [id, caption] : o.buttons)
             caption = dialogs_.controlText(o.dialog, id);
@@ -52,7 +52,7 @@ void DialogOrigins::commandDone(const CustomCommand& /*command*/)
 
 void DialogOrigins::forgetClosed()
 {
-    std::erase_if(origins_, [&](const Origin& o) { return !isOpen(o.dialog); });
+    std::erase_if(origins_, [&](const Origin& o) { return !dialogs_.isOpen(o.dialog); });
 }
 
 void DialogOrigins::opened(HWND dialog, const DialogTemplate& tpl)
@@ -69,26 +69,21 @@ void DialogOrigins::opened(HWND dialog, const DialogTemplate& tpl)
     origins_.push_back(std::move(o));
 }
 
-std::vector<ScenarioAction> DialogOrigins::restoringActions() const
+std::vector<DialogRestore> DialogOrigins::restoring() const
 {
-    std::vector<ScenarioAction> actions;
+    std::vector<DialogRestore> out;
     for (HWND dialog : dialogs_.openDialogs()) {
         const auto o = std::find_if(origins_.begin(), origins_.end(), [&](const Origin& x) { return x.dialog == dialog; });
         if (o == origins_.end() || !o->settled)
             continue;
-        actions.push_back({0.0, "command", {o->command}, 0});
+        DialogRestore& r = out.emplace_back();
+        r.command = o->command;
         for (const auto& [id, caption] : o->buttons) {
             if (dialogs_.controlText(dialog, id) != caption)
-                actions.push_back({0.0, "click", {std::to_string(id)}, 0});
+                r.clicks.push_back(id);
         }
     }
-    return actions;
-}
-
-bool DialogOrigins::isOpen(HWND dialog) const
-{
-    const auto open = dialogs_.openDialogs();
-    return std::find(open.begin(), open.end(), dialog) != open.end();
+    return out;
 }
 
 }  // namespace sim

@@ -17,9 +17,15 @@
 #include "sim/dialogs/custom_commands.h"
 #include "sim/dialogs/dialog_template.h"
 #include "sim/dialogs/dialogs.h"
-#include "sim/scenario/scenario.h"
 
 namespace sim {
+
+// How to bring back one open dialog: run the custom command with label `command`, then
+// click each push button in `clicks`, in order.
+struct DialogRestore {
+    std::string command;      // Windows-1252, as the module gave it
+    std::vector<int> clicks;  // control ids
+};
 
 class DialogOrigins : public CommandObserver {
 public:
@@ -33,10 +39,10 @@ public:
     // The host opened `dialog` from `tpl` (or found it open already) for a module.
     void opened(HWND dialog, const DialogTemplate& tpl);
 
-    // Actions at time 0 that bring back the dialogs open now, in the order they opened:
-    // for each one a custom command opened, `command "<label>"`, then `click <id>` for
-    // each push button whose caption differs from its caption when the command returned.
-    std::vector<ScenarioAction> restoringActions() const;
+    // What brings back the dialogs open now, in the order they opened: for each one a
+    // custom command opened, that command's label and each push button whose caption
+    // differs from its caption when the command returned.
+    std::vector<DialogRestore> restoring() const;
 
 private:
     struct Origin {
@@ -45,7 +51,6 @@ private:
         std::vector<std::pair<int, std::string>> buttons; // push button ids, captions once it returned
         bool settled = false;                             // the command has returned
     };
-    bool isOpen(HWND dialog) const;
 
     const Dialogs& dialogs_;
     bool commandRunning_ = false;

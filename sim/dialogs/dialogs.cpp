@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "sim/core/current_host.h"
-#include "sim/core/host.h"
 #include "sim/base/windows1252.h"
 
 namespace sim {
@@ -55,6 +53,16 @@ WPARAM commandParam(int controlId)
     return static_cast<WPARAM>(static_cast<WORD>(controlId)) | (static_cast<WPARAM>(kButtonClicked) << 16);
 }
 
+// A command from the user: WM_COMMAND to an open dialog's procedure.
+bool command(Dialogs& dialogs, HWND dialogHandle, int controlId)
+{
+    if (!dialogs.isOpen(dialogHandle))
+        return false;
+    dialogs.send(dialogHandle, WM_COMMAND, commandParam(controlId),
+                 reinterpret_cast<LPARAM>(dialogs.control(dialogHandle, controlId)));
+    return true;
+}
+
 std::unique_ptr<HostWindow> buildControl(const DialogItemTemplate& item, HostWindow& dialog)
 {
     auto c = std::make_unique<HostWindow>();
@@ -88,6 +96,15 @@ HostWindow* DialogWindow::defaultButton() const
     return nullptr;
 }
 
+struct Dialogs::Impl {
+    DialogEventSink& events;
+    std::vector<std::unique_ptr<DialogWindow>> open;  // in the order they opened
+};
+
+Dialogs::Dialogs(DialogEventSink& events) : impl_(std::make_unique<Impl>(Impl{events, {}})) {}
+
+Dialogs::~Dialogs() = default;
+
 HWND Dialogs::open(HINSTANCE instance, int resourceId, const DialogTemplate& tpl, DLGPROC proc, DWORD flags,
                    void* context)
 {
@@ -107,15 +124,15 @@ HWND Dialogs::open(HINSTANCE instance, int resourceId, const DialogTemplate& tpl
     for (const DialogItemTemplate& item : tpl.items)
         d->controls.push_back(buildControl(item, *d));
     HWND h = d.get();
-    noteDialogEvent("dialog-open", d->text);
-    open_.push_back(std::move(d));
+    impl_->events.dialogEvent(EventKind::DialogOpen, d->text);
+    impl_->open.push_back(std::move(d));
     send(h, WM_INITDIALOG, 0, reinterpret_cast<LPARAM>(context));
     return dialog(h) ? h : nullptr;
 }
 
 HWND Dialogs::find(HINSTANCE instance, int resourceId) const
 {
-    for (const auto& d : open_) {
+    for (const auto& d : impl_->open) {
         if (d->instance == instance && d->resourceId == resourceId)
             return d.get();
     }
@@ -124,22 +141,23 @@ HWND Dialogs::find(HINSTANCE instance, int resourceId) const
 
 bool Dialogs::close(HWND dialogHandle)
 {
-    const auto it = std::find_if(open_.begin(), open_.end(), [&](const auto& d) { return d.get() == dialogHandle; });
-    if (it == open_.end())
+    auto& open = impl_->open;
+    const auto it = std::find_if(open.begin(), open.end(), [&](const auto& d) { return d.get() == dialogHandle; });
+    if (it == open.end())
         return false;
-    noteDialogEvent("dialog-close", (*it)->text);
-    open_.erase(it);
+    impl_->events.dialogEvent(EventKind::DialogClose, (*it)->text);
+    open.erase(it);
     return true;
 }
 
 void Dialogs::closeAll()
 {
-    open_.clear();
+    impl_->open.clear();
 }
 
 DialogWindow* Dialogs::dialog(HWND windowHandle) const
 {
-    for (const auto& d : open_) {
+    for (const auto& d : impl_->open) {
         if (d.get() == windowHandle)
             return d.get();
     }
@@ -150,7 +168,7 @@ HostWindow* Dialogs::window(HWND windowHandle) const
 {
     if (!windowHandle)
         return nullptr;
-    for (const auto& d : open_) {
+    for (const auto& d : impl_->open) {
         if (d.get() == windowHandle)
             return d.get();
         for (const auto& c : d->controls) {
@@ -161,10 +179,15 @@ HostWindow* Dialogs::window(HWND windowHandle) const
     return nullptr;
 }
 
+bool Dialogs::isOpen(HWND dialogHandle) const
+{
+    return dialog(dialogHandle) != nullptr;
+}
+
 std::vector<HWND> Dialogs::openDialogs() const
 {
     std::vector<HWND> out;
-    for (const auto& d : open_)
+    for (const auto& d : impl_->open)
         out.push_back(d.get());
     return out;
 }
@@ -175,6 +198,12 @@ DWORD Dialogs::flags(HWND dialogHandle) const
     return d ? d->flags : 0;
 }
 
+HWND Dialogs::control(HWND dialogHandle, int controlId) const
+{
+    const DialogWindow* d = dialog(dialogHandle);
+    return d ? d->control(controlId) : nullptr;
+}
+
 std::string Dialogs::text(HWND windowHandle) const
 {
     const HostWindow* w = window(windowHandle);
@@ -183,9 +212,19 @@ std::string Dialogs::text(HWND windowHandle) const
 
 std::string Dialogs::controlText(HWND dialogHandle, int controlId) const
 {
-    const DialogWindow* d = dialog(dialogHandle);
-    const HostWindow* c = d ? d->control(controlId) : nullptr;
+    const HostWindow* c = control(dialogHandle, controlId);
     return c ? c->text : std::string();
+}
+
+bool Dialogs::setText(HWND windowHandle, const std::string& text)
+{
+    HostWindow* w = window(windowHandle);
+    if (!w)
+        return false;
+    if (w->parent && w->className == "button" && text != w->text)
+        impl_->events.dialogEvent(EventKind::ControlText, text);
+    w->text = text;
+    return true;
 }
 
 INT_PTR Dialogs::send(HWND dialogHandle, UINT message, WPARAM wParam, LPARAM lParam)
@@ -206,23 +245,12 @@ INT_PTR Dialogs::defaultProc(HWND dialogHandle, UINT message, WPARAM wParam, LPA
     return 0;
 }
 
-bool Dialogs::command(HWND dialogHandle, int controlId)
-{
-    const DialogWindow* d = dialog(dialogHandle);
-    if (!d)
-        return false;
-    HostWindow* control = d->control(controlId);
-    send(dialogHandle, WM_COMMAND, commandParam(controlId), reinterpret_cast<LPARAM>(control));
-    return true;
-}
-
 bool Dialogs::click(HWND dialogHandle, int controlId)
 {
-    const DialogWindow* d = dialog(dialogHandle);
-    const HostWindow* c = d ? d->control(controlId) : nullptr;
+    const HostWindow* c = control(dialogHandle, controlId);
     if (!c || c->className != "button" || isButtonType(*c, kGroupBox) || !usable(*c))
         return false;
-    return command(dialogHandle, controlId);
+    return command(*this, dialogHandle, controlId);
 }
 
 bool Dialogs::pressEnter(HWND dialogHandle)
@@ -233,20 +261,19 @@ bool Dialogs::pressEnter(HWND dialogHandle)
     const HostWindow* def = d->defaultButton();
     if (def && !usable(*def))
         return false;
-    return command(dialogHandle, def ? def->id : IDOK);
+    return command(*this, dialogHandle, def ? def->id : IDOK);
 }
 
 bool Dialogs::pressEscape(HWND dialogHandle)
 {
-    return command(dialogHandle, IDCANCEL);
+    return command(*this, dialogHandle, IDCANCEL);
 }
 
 bool Dialogs::pressCaptionClose(HWND dialogHandle)
 {
-    const DialogWindow* d = dialog(dialogHandle);
-    if (!d || !(d->flags & DLG_CAPTIONCLOSE))
+    if (!(flags(dialogHandle) & DLG_CAPTIONCLOSE))
         return false;
-    return command(dialogHandle, IDCANCEL);
+    return command(*this, dialogHandle, IDCANCEL);
 }
 
 }  // namespace sim

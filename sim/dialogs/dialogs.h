@@ -1,14 +1,21 @@
-// Dialog windows in process: built from a module's dialog template, with controls whose
+// The dialogs modules open: built from a module's dialog template, with controls whose
 // texts a module sets and reads through the ANSI window calls, a dialog procedure that
 // hears WM_INITDIALOG on opening and WM_COMMAND for clicks and keys, and the user's
-// actions for tests and the program. Texts are single-byte Windows-1252 strings.
+// actions for tests and the program. Texts are single-byte Windows-1252 strings. What
+// happens to the dialogs (opened, closed, a button's caption changed) goes to the event
+// sink they are given.
+//
+// One interface; each platform defines Dialogs::Impl and the members behind it:
+// - in process (dialogs.cpp; every platform but Windows): the windows are the host's own
+//   records, HostWindow and DialogWindow below, and the window text calls of host/dialog.h
+//   are the host's own (sim/api/window_text_api.cpp), acting through this class.
+// - Windows (dialogs_win.cpp): the system's own modeless dialogs, created from the
+//   module's dialog resource with CreateDialogParamA, whose controls the modules find and
+//   set with the real GetDlgItem and SetWindowTextA. The user's actions go through the
+//   system's dialog manager (BM_CLICK, IsDialogMessage, WM_SYSCOMMAND); after each one the
+//   thread's message queue is pumped.
 #pragma once
 
-#if defined(_WIN32)
-#  include "sim/dialogs/dialogs_win.h"  // the system's real dialogs
-#else
-
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,7 +24,10 @@
 #include "sim/dialogs/dialog_events.h"
 #include "sim/dialogs/dialog_template.h"
 
-// A window: a dialog or one of its controls.
+#if !defined(_WIN32)
+#include <cstdint>
+
+// In process only: a window, a dialog or one of its controls.
 struct HostWindow {
     HostWindow* parent = nullptr;  // the dialog a control belongs to; null for a dialog
     int id = 0;                    // control id; 0 for a dialog
@@ -30,6 +40,7 @@ struct HostWindow {
 
 namespace sim {
 
+// In process only: an open dialog, its controls built from its template.
 struct DialogWindow : HostWindow {
     HINSTANCE instance = nullptr;  // the module whose resource it was built from
     int resourceId = 0;
@@ -43,40 +54,60 @@ struct DialogWindow : HostWindow {
     HostWindow* defaultButton() const;
 };
 
+}  // namespace sim
+#endif
+
+namespace sim {
+
 class Dialogs {
 public:
-    // Builds the dialog from `tpl` and sends WM_INITDIALOG (lParam: `context`). If the
-    // dialog of (instance, resourceId) is open already, that one is returned as it is.
-    // Null if the procedure closed the dialog while it opened.
+    // `events` hears every dialog event; it outlives the dialogs.
+    explicit Dialogs(DialogEventSink& events);
+    ~Dialogs();
+    Dialogs(const Dialogs&) = delete;
+    Dialogs& operator=(const Dialogs&) = delete;
+
+    // Opens dialog `resourceId` of module `instance`; its procedure `proc` hears
+    // WM_INITDIALOG (lParam: `context`). `tpl` is that resource as the host read it at load
+    // time: in process the dialog is built from it; on Windows the system builds the
+    // dialog from the module's own resource, and `tpl` gives the title the events show.
+    // If the dialog of (instance, resourceId) is open already, that one is returned as it
+    // is. Null if the dialog could not be made or its procedure closed it while it opened.
     HWND open(HINSTANCE instance, int resourceId, const DialogTemplate& tpl, DLGPROC proc, DWORD flags,
               void* context);
     HWND find(HINSTANCE instance, int resourceId) const;
     // Closes an open dialog, whose handle and controls' handles are dead from then on.
     // False for any other handle.
     bool close(HWND dialog);
+    // Closes every dialog without telling the sink: the host ends.
     void closeAll();
 
-    // The open dialog, or the live window (a dialog or a control), behind a handle; null
-    // for a closed or unknown one.
-    DialogWindow* dialog(HWND window) const;
-    HostWindow* window(HWND window) const;
+    bool isOpen(HWND dialog) const;
+    // The open dialogs, in the order they opened.
     std::vector<HWND> openDialogs() const;
     // The oapiOpenDialogEx flags an open dialog was opened with (0 for any other handle).
     DWORD flags(HWND dialog) const;
-    // The text of a live window ("" for a dead one).
+    // Control `controlId` of an open dialog (GetDlgItem); null when there is none.
+    HWND control(HWND dialog, int controlId) const;
+    // The text of an open dialog or of one of its controls ("" for any other window).
     std::string text(HWND window) const;
     // The text of control `controlId` of an open dialog ("" when there is none).
     std::string controlText(HWND dialog, int controlId) const;
+    // Sets the text of an open dialog or of one of its controls (SetWindowTextA). A button
+    // whose caption changes tells the sink (ControlText): the caption tells the user what
+    // state the dialog is in. False for any other window.
+    bool setText(HWND window, const std::string& text);
 
-    // Sends a message to the dialog's procedure, or to the default handling if it has none.
+    // Sends a message to an open dialog: in process straight to its procedure, or to the
+    // default handling if it has none; on Windows through the system.
     INT_PTR send(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
     // The host's default handling: WM_COMMAND with IDCANCEL closes the dialog and returns
-    // 1; every other message is left unhandled and returns 0.
+    // 1; every other message is left unhandled (to the system, on Windows) and returns 0.
     INT_PTR defaultProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
-    // The user's actions. Each sends WM_COMMAND (BN_CLICKED in the high word, the control
-    // in lParam when there is one) and returns true, or returns false when the action
-    // does nothing in this dialog.
+    // The user's actions. Each reaches the procedure as WM_COMMAND (BN_CLICKED in the high
+    // word, the control in lParam when there is one) and returns true, or returns false
+    // when the action does nothing in this dialog.
     // A click on a visible, enabled button that is not a group box.
     bool click(HWND dialog, int controlId);
     // Enter: the default button, or IDOK when there is none.
@@ -87,12 +118,17 @@ public:
     // DLG_CAPTIONCLOSE: IDCANCEL.
     bool pressCaptionClose(HWND dialog);
 
-private:
-    bool command(HWND dialog, int controlId);
+#if !defined(_WIN32)
+    // In process only: the window records behind the handles, which the tests and the
+    // terminal view read. The open dialog, or the live window (a dialog or a control),
+    // behind a handle; null for a closed or unknown one.
+    DialogWindow* dialog(HWND window) const;
+    HostWindow* window(HWND window) const;
+#endif
 
-    std::vector<std::unique_ptr<DialogWindow>> open_;
+private:
+    struct Impl;  // the platform's: in dialogs.cpp or dialogs_win.cpp
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace sim
-
-#endif

@@ -1,32 +1,26 @@
 #include "sim/modules/module_loader.h"
 
-#include <dlfcn.h>
-#include <link.h>
-
 #include "sim/base/errors.h"
 #include "sim/base/safe_name.h"
 #include "sim/base/text_parse.h"
+#include "sim/modules/module_system.h"
 
 namespace sim {
-
-namespace {
-
-// Whether the process has `file` loaded already (through another loader: several hosts
-// may share a process).
-bool inProcess(const std::filesystem::path& file)
-{
-    void* handle = dlopen(file.c_str(), RTLD_NOLOAD | RTLD_LAZY);
-    if (handle)
-        dlclose(handle);
-    return handle != nullptr;
-}
-
-}  // namespace
 
 LoadedModule::~LoadedModule()
 {
     if (handle_)
-        dlclose(handle_);
+        module_system::unload(handle_);
+}
+
+HINSTANCE LoadedModule::instance() const
+{
+    return handle_ ? module_system::instance(handle_) : nullptr;
+}
+
+void* LoadedModule::symbol(const char* name) const
+{
+    return module_system::symbol(handle_, name);
 }
 
 ModuleLoader::~ModuleLoader()
@@ -35,25 +29,9 @@ ModuleLoader::~ModuleLoader()
         modules_.erase(*it);
 }
 
-void* LoadedModule::symbol(const char* name) const
-{
-    return dlsym(handle_, name);
-}
-
-HINSTANCE LoadedModule::instance() const
-{
-    // The load address of the module's dynamic section's object.
-    link_map* map = nullptr;
-    Dl_info where{};
-    if (!handle_ || dlinfo(handle_, RTLD_DI_LINKMAP, &map) != 0 || !map || !dladdr(map->l_ld, &where))
-        return nullptr;
-    return static_cast<HINSTANCE>(where.dli_fbase);
-}
-
-
 const char* ModuleLoader::suffix()
 {
-    return ".so";
+    return module_system::suffix();
 }
 
 std::filesystem::path ModuleLoader::fileFor(const std::string& name) const
@@ -74,12 +52,11 @@ LoadedModule& ModuleLoader::load(const std::string& name)
         throw InputError(dir_, excerpt(name) + " is not a valid module name below " + dir_.filename().string() + "/");
     if (!std::filesystem::is_regular_file(file))
         throw InputError(file, "module " + excerpt(name) + " not found in " + dir_.filename().string() + "/");
-    const bool loadedBefore = inProcess(file);
-    void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        const char* why = dlerror();
-        throw InputError(file, std::string("cannot load module: ") + (why ? why : "unknown error"));
-    }
+    const bool loadedBefore = module_system::loaded(file);
+    std::string why;
+    void* handle = module_system::load(file, dir_, why);
+    if (!handle)
+        throw InputError(file, "cannot load module: " + why);
     auto& slot = modules_[name];
     slot = std::make_unique<LoadedModule>(file, handle, loadedBefore);
     loadOrder_.push_back(name);

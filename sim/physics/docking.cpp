@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "sim/physics/composite.h"
-#include "sim/core/host.h"
 
 namespace sim {
 
@@ -67,9 +66,8 @@ VECTOR3 portGlobalDir(const HostDock& port)
     return port.owner->state.rotBodyToGlobal * port.dir;
 }
 
-bool attachPorts(Host& host, HostDock& a, HostDock& b)
+bool attachPorts(HostDock& a, HostDock& b)
 {
-    (void)host;
     if (a.mate || b.mate || a.owner == b.owner)
         return false;
     const auto groupA = superstructureOf(*a.owner);
@@ -91,9 +89,8 @@ bool attachPorts(Host& host, HostDock& a, HostDock& b)
     return true;
 }
 
-bool detachPorts(Host& host, HostDock& port, double separationSpeed)
+bool detachPorts(HostDock& port, double separationSpeed)
 {
-    (void)host;
     HostDock* mate = port.mate;
     if (!mate)
         return false;
@@ -115,54 +112,6 @@ bool detachPorts(Host& host, HostDock& port, double separationSpeed)
     notifyDock(port, nullptr);
     notifyDock(*mate, nullptr);
     return true;
-}
-
-std::vector<VesselRecord*> superstructureOf(VesselRecord& vessel)
-{
-    std::vector<VesselRecord*> members{&vessel};
-    for (std::size_t i = 0; i < members.size(); ++i) {
-        for (const auto& dock : members[i]->docks) {
-            if (dock->mate && std::find(members.begin(), members.end(), dock->mate->owner) == members.end())
-                members.push_back(dock->mate->owner);
-        }
-    }
-    return members;
-}
-
-void CaptureMonitor::separated(const HostDock& a, const HostDock& b, double until)
-{
-    entries_.push_back({&a, &b, until});
-}
-
-bool CaptureMonitor::suppressed(const HostDock& a, const HostDock& b, double now) const
-{
-    return std::any_of(entries_.begin(), entries_.end(), [&](const Suppressed& e) {
-        return e.until > now && ((e.a == &a && e.b == &b) || (e.a == &b && e.b == &a));
-    });
-}
-
-void CaptureMonitor::capture(Host& host, double now, const DockingOptions& options)
-{
-    std::erase_if(entries_, [&](const Suppressed& e) { return e.until <= now; });
-    const double limit2 = options.captureDistance * options.captureDistance;
-    for (std::size_t i = 0; i < host.vesselCount(); ++i) {
-        for (std::size_t j = i + 1; j < host.vesselCount(); ++j) {
-            for (auto& a : host.vesselAt(i)->docks) {
-                for (auto& b : host.vesselAt(j)->docks) {
-                    if (a->mate || b->mate)
-                        continue;
-                    const VECTOR3 gap = portGlobalPos(*a) - portGlobalPos(*b);
-                    if (dotp(gap, gap) <= limit2 && !suppressed(*a, *b, now))
-                        host.dock(*a, *b);
-                }
-            }
-        }
-    }
-}
-
-void CaptureMonitor::forget(const VesselRecord& vessel)
-{
-    std::erase_if(entries_, [&](const Suppressed& e) { return e.a->owner == &vessel || e.b->owner == &vessel; });
 }
 
 }  // namespace sim

@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "sim/physics/earth.h"
-#include "sim/core/host.h"
 
 namespace sim {
 
@@ -32,35 +31,21 @@ double flowOf(const HostThruster& t, double& thrust)
 
 }  // namespace
 
-void Propagator::step(Host& host, double dt, const PhysicsOptions& options)
+void Propagator::step(VesselList vessels, double dt, const PhysicsOptions& options)
 {
-    ++mark_;
-    for (std::size_t i = 0; i < host.vesselCount(); ++i) {
-        VesselRecord* v = host.vesselAt(i);
-        if (v->physicsMark == mark_)
-            continue;
-        // Collect the superstructure, in breadth-first order from the first member met.
-        group_.clear();
-        group_.push_back(v);
-        v->physicsMark = mark_;
-        for (std::size_t k = 0; k < group_.size(); ++k) {
-            for (const auto& dock : group_[k]->docks) {
-                VesselRecord* mate = dock->mate ? dock->mate->owner : nullptr;
-                if (mate && mate->physicsMark != mark_) {
-                    mate->physicsMark = mark_;
-                    group_.push_back(mate);
-                }
-            }
-        }
-        stepGroup(dt, options);
+    walk_.restart();
+    for (const auto& v : vessels) {
+        const std::vector<VesselRecord*>& group = walk_.from(*v);  // empty: stepped with its root
+        if (!group.empty())
+            stepGroup(group, dt, options);
     }
 }
 
-void Propagator::stepGroup(double dt, const PhysicsOptions& options)
+void Propagator::stepGroup(const std::vector<VesselRecord*>& group, double dt, const PhysicsOptions& options)
 {
     double remaining = dt;
     for (int n = 0; remaining > 0.0; ++n) {
-        composite_.build(group_);
+        composite_.build(group);
         // A body whose centre is below the surface is not in flight: it is held where it is.
         if (length(composite_.cgGlobal) < earth::radius)
             return;
@@ -74,7 +59,7 @@ void Propagator::stepGroup(double dt, const PhysicsOptions& options)
         const double h =
             n + 1 < kMaxSubsteps && limit < remaining - kMinSubstep ? std::max(limit, kMinSubstep) : remaining;
 
-        const KinematicState& root = group_.front()->state;
+        const KinematicState& root = group.front()->state;
         BodyState s;
         s.posGlobal = composite_.cgGlobal;
         s.velGlobal = composite_.velGlobal;

@@ -8,10 +8,9 @@
 
 #include "sim/physics/composite.h"
 #include "sim/physics/rigid_body.h"
+#include "sim/physics/superstructure.h"
 
 namespace sim {
-
-class Host;
 
 struct PhysicsOptions {
     bool gravityGradient = true;  // gravity-gradient torque on every body
@@ -19,21 +18,20 @@ struct PhysicsOptions {
 
 class Propagator {
 public:
-    // Advances all vessels of `host` by dt [s].
-    void step(Host& host, double dt, const PhysicsOptions& options);
+    // Advances every vessel of `vessels` by dt [s]: each superstructure as one body, rooted
+    // at its first member in `vessels`, the superstructures in that order.
+    void step(VesselList vessels, double dt, const PhysicsOptions& options);
 
 private:
-    void stepGroup(double dt, const PhysicsOptions& options);
+    void stepGroup(const std::vector<VesselRecord*>& group, double dt, const PhysicsOptions& options);
     // Thrust loads of the current group; the time [s] until the first tank in use runs
     // dry (infinity when none does).
     double thrustLoads(BodyLoads& loads) const;
     void burn(double h);
     void writeBack(const BodyState& s);
 
-    std::vector<VesselRecord*> group_;  // scratch, kept to avoid allocation per step
-    std::vector<VesselRecord*> queue_;
+    SuperstructureWalk walk_;  // scratch, kept to avoid allocation per step
     Composite composite_;
-    unsigned mark_ = 0;
 };
 
 }  // namespace sim

@@ -50,16 +50,16 @@ std::optional<THGROUP_TYPE> groupType(const std::string& name)
     return std::nullopt;
 }
 
-std::optional<Host::VcMove> vcMove(const std::string& word)
+std::optional<Cockpit::Move> vcMove(const std::string& word)
 {
     if (word == "left")
-        return Host::VcMove::Left;
+        return Cockpit::Move::Left;
     if (word == "right")
-        return Host::VcMove::Right;
+        return Cockpit::Move::Right;
     if (word == "up")
-        return Host::VcMove::Up;
+        return Cockpit::Move::Up;
     if (word == "down")
-        return Host::VcMove::Down;
+        return Cockpit::Move::Down;
     return std::nullopt;
 }
 
@@ -102,13 +102,13 @@ VesselRecord& namedVessel(Host& host, const std::string& name, const std::filesy
 void runVc(Host& host, const ScenarioAction& a, const std::filesystem::path& file)
 {
     if (a.args[0] == "leave") {
-        host.leaveVirtualCockpit();
+        host.cockpit().leave();
     } else if (const auto move = vcMove(a.args[0])) {
-        host.moveVirtualCockpit(*move);
+        host.cockpit().move(*move);
     } else {
-        if (!host.focus)
+        if (!host.focus())
             throw InputError(file, a.line, "no focus vessel for the virtual cockpit");
-        host.enterVirtualCockpit(*host.focus, static_cast<int>(*parseInt(a.args[0])));
+        host.cockpit().enter(*host.focus(), static_cast<int>(*parseInt(a.args[0])));
     }
 }
 
@@ -194,7 +194,7 @@ void runAction(Host& host, const ScenarioAction& a, const std::filesystem::path&
     for (const auto& arg : a.args)
         line += " " + arg;
     HostEvent e;
-    e.time = host.simTime(), e.kind = "action", e.text = line, e.scheduled = a.time;
+    e.time = host.simTime(), e.kind = EventKind::Action, e.text = line, e.scheduled = a.time;
     if (e.time > a.time + kLateSlack) {
         char due[48];
         std::snprintf(due, sizeof due, " (due at %.10g s)", a.time);
@@ -208,8 +208,8 @@ void runAction(Host& host, const ScenarioAction& a, const std::filesystem::path&
     } else if (a.kind == "click" || a.kind == "enter" || a.kind == "esc") {
         runDialogAction(host, a, file);
     } else if (a.kind == "key") {
-        if (host.focus)
-            host.pressKey(*host.focus, *keyCode(a.args[0]), a.args.size() == 1);
+        if (host.focus())
+            host.pressKey(*host.focus(), *keyCode(a.args[0]), a.args.size() == 1);
     } else if (a.kind == "thrust") {
         if (!hasGroup(namedVessel(host, a.args[0], file, a.line), *groupType(a.args[1])))
             host.warn(InputError(file, a.line, "thrust: " + excerpt(a.args[0]) + " has no thruster group " +
@@ -224,9 +224,9 @@ void runAction(Host& host, const ScenarioAction& a, const std::filesystem::path&
         if (a.args[0] == "follow")
             host.followFocus({v[0], v[1], v[2]});
         else
-            host.placeCamera({v[0], v[1], v[2]});
+            host.camera().place({v[0], v[1], v[2]});
     } else if (a.kind == "focus") {
-        host.focus = &namedVessel(host, a.args[0], file, a.line);
+        host.setFocus(namedVessel(host, a.args[0], file, a.line));
     } else if (a.kind == "visual") {
         VesselRecord& v = namedVessel(host, a.args[0], file, a.line);
         if (a.args[1] == "create")

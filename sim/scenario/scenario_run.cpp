@@ -1,5 +1,6 @@
 #include "sim/scenario/scenario_run.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
@@ -55,6 +56,7 @@ void ScenarioRun::run(const RunOptions& options, const std::function<void(double
 {
     const double end = endTime(options);
     checkStep(options.step, end);
+    scripted_ = true;
     // Steps are counted, not summed, so that a run and its saved continuation meet the
     // same step times. Only the last step may be shorter, to end at `end`; a remainder
     // within rounding of a whole step is a whole step.
@@ -71,7 +73,6 @@ void ScenarioRun::run(const RunOptions& options, const std::function<void(double
         runDueActions();
         const double left = end - host_->simTime();
         host_->step(left < options.step * (1.0 - kStepSlack) ? left : options.step);
-        noteDebugLine();
         if (progress)
             progress(host_->simTime());
     }
@@ -85,19 +86,8 @@ void ScenarioRun::runDueActions()
         const ScenarioAction& a = scenario_.actions[nextAction_++];
         if (a.kind != "end")
             runAction(*host_, a, scenario_.file);
-        noteDebugLine();
+        host_->watchDebugLine();
     }
-}
-
-void ScenarioRun::noteDebugLine()
-{
-    const std::string now = host_->debugString();
-    if (now == lastDebugLine_)
-        return;
-    lastDebugLine_ = now;
-    HostEvent e;
-    e.time = host_->simTime(), e.kind = "debug", e.text = now;
-    host_->events().add(std::move(e));
 }
 
 std::vector<ScenarioAction> ScenarioRun::pending() const
@@ -105,9 +95,46 @@ std::vector<ScenarioAction> ScenarioRun::pending() const
     return {scenario_.actions.begin() + static_cast<std::ptrdiff_t>(nextAction_), scenario_.actions.end()};
 }
 
+namespace {
+
+// The saved scenario's description: when and from what it was saved, then the description
+// of the scenario it was saved from. The file name with any control character as '?', so
+// that no line of it can end the description block.
+std::string savedDescription(const Scenario& from, double time, double mjd)
+{
+    std::string file = from.file.string();
+    for (char& c : file) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
+    }
+    char when[96];
+    std::snprintf(when, sizeof when, "Saved at t = %.10g s (MJD %.8f) of a run of ", time, mjd);
+    std::string text = when + file +
+                       ".\nIts times count from that moment; the actions that run still had due follow at their\n"
+                       "times from it.\n";
+    if (!from.description.empty())
+        text += "\nThe scenario it was saved from:\n" + from.description;
+    return text;
+}
+
+}  // namespace
+
 Scenario ScenarioRun::saved()
 {
-    return captureScenario(*host_, scenario_, pending());
+    Scenario s = captureScenario(*host_, scenario_, pending());
+    const double now = host_->simTime();
+    // A scripted run ends where its scenario says, or after the default time; a save keeps
+    // that end, so that running the save ends where running the scenario straight does.
+    const bool ownEnd = std::any_of(scenario_.actions.begin(), scenario_.actions.end(),
+                                    [](const ScenarioAction& a) { return a.kind == "end"; });
+    if (scripted_ && !ownEnd && now < kDefaultRunTime - kTimeSlack) {
+        const ScenarioAction end{kDefaultRunTime - now, "end", {}, 0};
+        s.actions.insert(std::upper_bound(s.actions.begin(), s.actions.end(), end,
+                                          [](const ScenarioAction& a, const ScenarioAction& b) { return a.time < b.time; }),
+                         end);
+    }
+    s.description = savedDescription(scenario_, now, host_->mjd());
+    return s;
 }
 
 }  // namespace sim

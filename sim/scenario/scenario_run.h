@@ -39,16 +39,17 @@ public:
     void runDueActions();
     // The actions not yet carried out.
     std::vector<ScenarioAction> pending() const;
-    // The scenario of the state now, with the pending actions, for saving.
+    // The scenario of the state now, for saving: its description says when and from what it
+    // was saved; it has the pending actions, their times from now, and, once run() has run
+    // a scenario without an `end` action, one at the default end time, so that running the
+    // saved scenario ends where running this one straight does.
     Scenario saved();
 
 private:
-    void noteDebugLine();
-
     Scenario scenario_;
     std::unique_ptr<Host> host_;
     std::size_t nextAction_ = 0;
-    std::string lastDebugLine_;
+    bool scripted_ = false;  // run() has run: the scenario's end is the run's
 };
 
 }  // namespace sim

@@ -78,12 +78,12 @@ void loadScenario(Host& host, const Scenario& s)
     joinPorts(host, s);
     host.finishCreation();
     if (!s.focus.empty())
-        host.focus = host.findVessel(s.focus);
+        host.setFocus(*host.findVessel(s.focus));
     if (!s.camera.given || s.camera.follow) {
-        const VesselRecord* f = host.focus;
+        const VesselRecord* f = host.focus();
         host.followFocus(s.camera.given ? s.camera.offset : VECTOR3{0.0, 0.0, f ? 2.0 * f->size : 0.0});
     } else {
-        host.placeCamera(s.camera.position);
+        host.camera().place(s.camera.position);
     }
 }
 
@@ -94,11 +94,11 @@ Scenario captureScenario(Host& host, const Scenario& original, const std::vector
     s.description = original.description;
     s.system = original.system;
     s.mjd = host.mjd();
-    s.focus = host.focus ? host.focus->name() : "";
+    s.focus = host.focus() ? host.focus()->name() : "";
     s.camera.given = true;
-    s.camera.follow = host.cameraFollows();
-    s.camera.offset = host.cameraOffset();
-    s.camera.position = host.cameraPos;
+    s.camera.follow = host.camera().follows();
+    s.camera.offset = host.camera().offsetGlobal();
+    s.camera.position = host.camera().posGlobal();
     for (std::size_t i = 0; i < host.vesselCount(); ++i) {
         VesselRecord& v = *host.vesselAt(i);
         ScenarioVessel sv;
@@ -111,8 +111,13 @@ Scenario captureScenario(Host& host, const Scenario& original, const std::vector
             saveDefaultState(v, &sv);
         s.vessels.push_back(std::move(sv));
     }
-    // The open dialogs come back first, at the saved scenario's start.
-    s.actions = host.dialogOrigins().restoringActions();
+    // The open dialogs come back first, at the saved scenario's start: for each, the
+    // command that opened it, then the clicks that put its buttons' captions where they are.
+    for (const DialogRestore& r : host.dialogOrigins().restoring()) {
+        s.actions.push_back({0.0, "command", {r.command}, 0});
+        for (int id : r.clicks)
+            s.actions.push_back({0.0, "click", {std::to_string(id)}, 0});
+    }
     for (ScenarioAction a : pending) {
         a.time = std::max(0.0, a.time - host.simTime());
         s.actions.push_back(std::move(a));

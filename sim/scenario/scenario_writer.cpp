@@ -72,7 +72,10 @@ void writeVessel(std::ostringstream& out, const ScenarioVessel& v)
 std::string formatScenario(const Scenario& s)
 {
     std::ostringstream out;
-    out << "BEGIN_DESC\n" << s.description << "END_DESC\n\n";
+    out << "BEGIN_DESC\n" << s.description;
+    if (!s.description.empty() && s.description.back() != '\n')
+        out << "\n";  // END_DESC on a line of its own
+    out << "END_DESC\n\n";
     out << "BEGIN_ENVIRONMENT\n  System " << s.system << "\n  Date MJD " << num(s.mjd) << "\nEND_ENVIRONMENT\n\n";
     if (!s.focus.empty())
         out << "BEGIN_FOCUS\n  Ship " << s.focus << "\nEND_FOCUS\n\n";

@@ -6,7 +6,6 @@
 
 #include "host/vessel.h"
 #include "sim/base/errors.h"
-#include "sim/core/host.h"
 #include "sim/visuals/mesh_file.h"
 #include "sim/base/safe_name.h"
 #include "sim/base/text_parse.h"
@@ -45,16 +44,15 @@ const HostMesh* Visuals::meshTemplate(const std::string& name)
         return it->second.get();
 
     std::unique_ptr<HostMesh> mesh;
-    const std::filesystem::path meshDir = host_.root() / "Meshes";
     if (const auto relative = relativeName(name)) {
         try {
-            mesh = std::make_unique<HostMesh>(readMeshFile(meshDir / (relative->string() + ".msh")));
+            mesh = std::make_unique<HostMesh>(readMeshFile(meshDir_ / (relative->string() + ".msh")));
             mesh->name = name;
         } catch (const InputError& e) {
-            host_.warn(e.what());
+            warn_(e.what());
         }
     } else {
-        host_.warn(InputError(meshDir, "mesh name " + excerpt(name) + " does not name a file below this folder").what());
+        warn_(InputError(meshDir_, "mesh name " + excerpt(name) + " does not name a file below this folder").what());
     }
     return templates_.emplace(name, std::move(mesh)).first->second.get();
 }
@@ -93,13 +91,14 @@ bool Visuals::destroy(VesselRecord& vessel)
     return true;
 }
 
-void Visuals::updateRange()
+void Visuals::updateRange(const std::vector<std::unique_ptr<VesselRecord>>& vessels, const VECTOR3& cameraPosGlobal)
 {
     if (!automatic_)
         return;
-    for (std::size_t i = 0; i < host_.vesselCount(); ++i) {
-        VesselRecord& vessel = *host_.vesselAt(i);
-        const double distance = length(vessel.state.posGlobal - host_.cameraPos);  // [m]
+    // By index: a module that hears of its visual may create vessels, which the list grows by.
+    for (std::size_t i = 0; i < vessels.size(); ++i) {
+        VesselRecord& vessel = *vessels[i];
+        const double distance = length(vessel.state.posGlobal - cameraPosGlobal);  // [m]
         const double range = visualRange(vessel);
         const bool shown = visualOf(vessel) != nullptr;
         if (!shown && distance <= range)

@@ -1,31 +1,41 @@
-// The host's visuals: the mesh templates read from Meshes/, and for each vessel at most one
-// visual holding its own copy of every mesh of the vessel. Visuals are created and
-// destroyed as the camera comes within range and leaves it (see visualRange), or on
+// The host's visuals: the mesh templates read from the Meshes folder, and for each vessel
+// at most one visual holding its own copy of every mesh of the vessel. Visuals are created
+// and destroyed as the camera comes within range and leaves it (see visualRange), or on
 // request, and the vessel's module hears of each through clbkVisualCreated and
 // clbkVisualDestroyed.
 #pragma once
 
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "host/vector.h"
 #include "sim/visuals/visual.h"
 
 namespace sim {
 
-class Host;
 class VesselRecord;
 
 class Visuals {
 public:
-    explicit Visuals(Host& host) : host_(host) {}
+    // Hears a problem with input that did not stop the host: the text names the file, the
+    // line and the problem.
+    using WarningSink = std::function<void(std::string)>;
+
+    // `meshDir` is the folder mesh names are read from; `warn` hears each mesh file that
+    // cannot be read.
+    Visuals(std::filesystem::path meshDir, WarningSink warn) : meshDir_(std::move(meshDir)), warn_(std::move(warn))
+    {
+    }
     Visuals(const Visuals&) = delete;
     Visuals& operator=(const Visuals&) = delete;
 
-    // The template of mesh `name`, read from Meshes/<name>.msh on first use. Null when the
-    // name leaves the Meshes folder or the file is missing or malformed; the host then
-    // records one warning naming the file, the line and the problem.
+    // The template of mesh `name`, read from <meshDir>/<name>.msh on first use. Null when
+    // the name leaves the mesh folder or the file is missing or malformed; the warning sink
+    // then hears once of it, with the file, the line and the problem.
     const HostMesh* meshTemplate(const std::string& name);
     // Reads the templates of every mesh the vessel added, so that a bad file is reported
     // while the vessel loads rather than when it first comes into view.
@@ -37,9 +47,10 @@ public:
     bool create(VesselRecord& vessel);
     bool destroy(VesselRecord& vessel);
 
-    // Creates and destroys visuals by the camera's distance to each vessel. Called at the
-    // end of every host step while `automatic` is on.
-    void updateRange();
+    // Creates and destroys visuals of `vessels` by the camera's distance to each, the
+    // camera at `cameraPosGlobal` (global frame [m]); nothing while `automatic` is off.
+    // The host calls it at the end of every step.
+    void updateRange(const std::vector<std::unique_ptr<VesselRecord>>& vessels, const VECTOR3& cameraPosGlobal);
     void setAutomatic(bool on) { automatic_ = on; }
     bool automatic() const { return automatic_; }
     // The distance [m] from the camera within which the vessel's visual is created.
@@ -52,7 +63,8 @@ public:
     bool holdsMesh(const void* mesh) const;
 
 private:
-    Host& host_;
+    std::filesystem::path meshDir_;
+    WarningSink warn_;
     bool automatic_ = true;
     std::map<std::string, std::unique_ptr<HostMesh>> templates_;  // null: could not be read
     std::vector<std::unique_ptr<HostVisual>> visuals_;

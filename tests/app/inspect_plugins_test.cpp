@@ -31,7 +31,7 @@ TEST(InspectPlugins, ListsThePluginsAndTheirCommands)
 
     std::ostringstream text;
     ASSERT_EQ(app::runInspect(testing_support::buildTree(), {"Veskar", false}, text), 0);
-    EXPECT_NE(text.str().find("label Veskar Payload Release, description Opens the Veskar Payload Release dialog"),
+    EXPECT_NE(text.str().find("Custom commands\n  [1] Veskar Payload Release: Opens the Veskar Payload Release dialog\n"),
               std::string::npos)
         << text.str();
 }

@@ -76,7 +76,9 @@ TEST(Inspect, TextAndJsonFromTheProgram)
 {
     const ProgramResult text = runProgram("inspect Veskar");
     EXPECT_EQ(text.exitCode, 0) << text.output;
-    EXPECT_NE(text.output.find("emptyMass: 276446.47"), std::string::npos) << text.output;
+    EXPECT_NE(text.output.find("Mass                296446.47 kg: empty 276446.47 kg, propellant 20000 kg"),
+              std::string::npos)
+        << text.output;
     EXPECT_NE(text.output.find("qrm-catcher"), std::string::npos);
 
     const ProgramResult json = runProgram("inspect Veskar --json");
@@ -116,4 +118,80 @@ TEST(Inspect, DockedPortsNameTheirMate)
     EXPECT_EQ(docks[4]["mate"]["vessel"], "Can");
     EXPECT_EQ(docks[4]["mate"]["port"], 0);
     EXPECT_EQ(app::describeVessel(payload)["docks"][0]["mate"]["vessel"], "Tether");
+}
+
+TEST(Inspect, CodesComeWithTheirNamesAndEveryFigureWithItsUnit)
+{
+    std::ostringstream json;
+    ASSERT_EQ(app::runInspect(testing_support::buildTree(), {"Veskar", true}, json), 0);
+    const auto j = nlohmann::json::parse(json.str());
+    EXPECT_EQ(j["beacons"][0]["shape"], 2);  // the codes stay
+    EXPECT_EQ(j["beacons"][0]["shapeName"], "star");
+    EXPECT_EQ(j["meshes"][0]["visibilityMode"], 3);
+    EXPECT_EQ(j["meshes"][0]["visibilityModeName"], "always");
+
+    std::ostringstream shade;
+    ASSERT_EQ(app::runInspect(testing_support::buildTree(), {"QRM_Shade", true}, shade), 0);
+    const auto s = nlohmann::json::parse(shade.str());
+    EXPECT_EQ(s["thrusterGroups"][0]["type"], 0);
+    EXPECT_EQ(s["thrusterGroups"][0]["typeName"], "main");
+
+    EXPECT_EQ(app::meshVisibilityName(MESHVIS_NEVER), "never");
+    EXPECT_EQ(app::meshVisibilityName(MESHVIS_EXTERNAL | MESHVIS_VC), "external+vc");
+    EXPECT_EQ(app::meshVisibilityName(MESHVIS_ALWAYS | MESHVIS_VC), "always+vc");
+    EXPECT_EQ(app::meshVisibilityName(0x20), "32");
+    EXPECT_EQ(app::thrusterGroupTypeName(THGROUP_USER), "user");
+    EXPECT_EQ(app::thrusterGroupTypeName(7), "unnamed");
+    EXPECT_EQ(app::beaconShapeName(0), "compact");
+    EXPECT_EQ(app::beaconShapeName(1), "diffuse");
+    EXPECT_EQ(app::beaconShapeName(9), "unknown");
+
+    std::ostringstream text;
+    ASSERT_EQ(app::runInspect(testing_support::buildTree(), {"Veskar", false}, text), 0);
+    const std::string t = text.str();
+    for (const char* line : {"Principal moments   (857427705.471, 857427705.471, 2.48095805459) m\u00B2 (per kg of mass)",
+                             "Size                60112.12 m (mean radius); clip radius 91190.1525486 m",
+                             "  [0] qrm-catcher at (0, 0, -91116.5025486) m, shown always: in the external view and the cockpit (mode 3, always)",
+                             "  [4] at (0, 0, -91190.1525486) m, approach (0, 0, -1), rotation reference (0, -1, 0): free",
+                             "  [0] star (shape 2) at (0, 3.02, -91189.7725486) m, white (1, 1, 1), radius 0.7 m, falloff 0, steady, off now",
+                             "  at (0, 0, 0) m, looking along (0, 0, -1), tilted 0\u00B0",
+                             "  turns 180\u00B0 left, 180\u00B0 right, 90\u00B0 up, 90\u00B0 down"})
+        EXPECT_NE(t.find(line), std::string::npos) << line << "\n" << t;
+
+    std::ostringstream shadeText;
+    ASSERT_EQ(app::runInspect(testing_support::buildTree(), {"QRM_Shade", false}, shadeText), 0);
+    EXPECT_NE(shadeText.str().find("  [0] at (0, 0, -4.35) m, pushing along (0, 0, 1), 100000000 N at most, from tank 0, "
+                                   "exhaust speed 6000 m/s in vacuum (0 m/s at 101400 Pa), throttle 0\n"
+                                   "Thruster groups\n  [0] main (type 0): thrusters 0, throttle 0\n"),
+              std::string::npos)
+        << shadeText.str();
+    EXPECT_NE(shadeText.str().find("\nLights: none\n"), std::string::npos) << shadeText.str();
+}
+
+TEST(Inspect, TheLightsAreExplainedByTryingThem)
+{
+    // A vessel just created has no visual, so its beacons are off: the tether switches them
+    // on when the host gives it its visual, and the L key switches them.
+    std::ostringstream json;
+    ASSERT_EQ(app::runInspect(testing_support::buildTree(), {"Veskar", true}, json), 0);
+    const auto j = nlohmann::json::parse(json.str());
+    for (const auto& b : j["beacons"])
+        EXPECT_EQ(b["active"], false);  // as the vessel has them, before the trial
+    const auto& lights = j["lights"];
+    EXPECT_EQ(lights["beacons"], 22);
+    EXPECT_EQ(lights["shiningNow"], 0);
+    EXPECT_EQ(lights["visual"], false);
+    EXPECT_NEAR(lights["visualRange"].get<double>(), 60112.12 / 0.05, 1e-6);
+    EXPECT_EQ(lights["shiningWithVisual"], 22);
+    EXPECT_EQ(lights["shiningAfterLPresses"], nlohmann::json::array({0, 22}));
+
+    std::ostringstream text;
+    ASSERT_EQ(app::runInspect(testing_support::buildTree(), {"Veskar", false}, text), 0);
+    EXPECT_NE(text.str().find("Lights: 22 beacons (positions in the vessel frame)\n"
+                              "  shining now: none, as the vessel has no visual yet.\n"
+                              "  The host gives it a visual when the camera comes within 1202.2424 km;\n"
+                              "  with it all 22 shine. The L key then switches them: after one press none shine, "
+                              "after a second all 22.\n"),
+              std::string::npos)
+        << text.str();
 }

@@ -191,14 +191,28 @@ TEST(ScreenDrawing, ALargerTerminalShowsMoreEventsTheLatestLast)
     EXPECT_EQ(small.lines[21].substr(0, 20), "      58.5 s  event ");
 }
 
-TEST(ScreenDrawing, ATooSmallTerminalIsAskedToGrow)
+TEST(ScreenDrawing, ATooSmallTerminalIsAskedToGrowAndSaysHowToQuit)
 {
     ViewModel v = busyView();
+    const Screen grow = drawScreen(v, 40, 6);
+    EXPECT_EQ(grow.lines[0], "The view needs 80 x 24 cells; this      ");
+    EXPECT_EQ(grow.lines[1], "terminal has 40 x 6. q quits.           ");
+
+    // q asks where to save, here too; the name being typed stays on the last row.
     v.quitPrompt = QuitPrompt{"x.scn", ""};
-    const Screen s = drawScreen(v, 40, 6);
-    EXPECT_EQ(s.lines[0], "The view needs 80 x 24 cells; this      ");
-    EXPECT_EQ(s.lines[1], "terminal has 40 x 6.                    ");
-    EXPECT_EQ(s.lines[2], "Save to: x.scn_                         ");
+    const Screen quitting = drawScreen(v, 40, 6);
+    EXPECT_EQ(quitting.lines[0], "The view needs 80 x 24 cells; this      ");
+    EXPECT_EQ(quitting.lines[1], "terminal has 40 x 6. Quit: Enter saves  ");
+    EXPECT_EQ(quitting.lines[2], "to this file and quits, with no name    ");
+    EXPECT_EQ(quitting.lines[3], "just quits; Esc: back.                  ");
+    EXPECT_EQ(quitting.lines[4], "Save to: x.scn_                         ");
+    EXPECT_EQ(drawScreen(v, 40, 3).lines[2], "Save to: x.scn_                         ");
+
+    v.quitPrompt->askingOverwrite = true;
+    const Screen overwrite = drawScreen(v, 79, 24);
+    EXPECT_EQ(overwrite.lines[0], "The view needs 80 x 24 cells; this terminal has 79 x 24. This file exists.     ");
+    EXPECT_EQ(overwrite.lines[1], "Overwrite it? y: yes, save and quit; n: no, back to the name.                  ");
+    EXPECT_EQ(overwrite.lines[2], "Save to: x.scn_                                                                ");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The interactive session with the real modules of the build tree: the default scenario
 // without its scripted actions, driven by keys as a user at the terminal drives it.
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
@@ -8,6 +9,7 @@
 
 #include "app/commands.h"
 #include "app/tui/session.h"
+#include "app/tui/state_panel.h"
 #include "sim/scenario/scenario.h"
 #include "tests/support/test_tree.h"
 
@@ -228,6 +230,38 @@ TEST(InteractiveSession, TheLKeySwitchesTheFocusTethersLights)
         live.press({ch(press == 1 ? 'L' : 'l')});
     }
     EXPECT_EQ(seen, (std::vector<int>{22, 0, 22}));
+}
+
+TEST(InteractiveSession, ADockedVesselShowsTheOrbitOfItsDockedWhole)
+{
+    // The scenario describes a 400 km circle for the centre of gravity of tether and
+    // payload together; the tether's own point moves on the spin. The panel gives the
+    // whole's orbit, for either member, and says so; once free, each its own.
+    Live live;
+    for (const int tabs : {0, 1}) {
+        const app::tui::FocusState f = *live.session.view().focus;
+        SCOPED_TRACE(f.name);
+        EXPECT_EQ(f.orbitOf, (std::vector<std::string>{"Veskar1", "Canister"}));
+        EXPECT_EQ(f.dockedTo, tabs == 0 ? "Canister (port 4 to 0)" : "Veskar1 (port 0 to 4)");
+        EXPECT_NEAR(f.orbit.periapsisAltitude, 400e3, 1e3);
+        EXPECT_NEAR(f.orbit.apoapsisAltitude, 400e3, 1e3);
+        const std::vector<std::string> lines = app::tui::focusLines(live.session.view());
+        const auto at = std::find(lines.begin(), lines.end(), "Orbit     of the docked whole");
+        ASSERT_NE(at, lines.end());
+        ASSERT_LT(at + 2, lines.end());
+        EXPECT_EQ(*(at + 1), "          (Veskar1 + Canister):");
+        EXPECT_EQ((at + 2)->rfind("          Pe 400.0 km, Ap 400.0 km", 0), 0u) << *(at + 2);
+        EXPECT_NE(std::find(lines.begin(), lines.end(),
+                            tabs == 0 ? "Docked    to Canister (port 4 to 0)" : "Docked    to Veskar1 (port 0 to 4)"),
+                  lines.end());
+        live.press({{K::Tab}});
+    }
+    live.run.host().undock(*live.run.host().findVessel("Veskar1")->docks[4]);
+    const app::tui::FocusState f = *live.session.view().focus;
+    EXPECT_EQ(f.orbitOf, (std::vector<std::string>{"Veskar1"}));
+    EXPECT_EQ(f.dockedTo, "");
+    const std::vector<std::string> lines = app::tui::focusLines(live.session.view());
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("Orbit     Pe ", 0) == 0; }), 1);
 }
 
 TEST(InteractiveSession, TabTakesTheFocusToEachVesselInTurn)

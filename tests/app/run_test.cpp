@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,7 +42,7 @@ std::filesystem::path writeEditedDefault(const testing_support::ScratchTree& tre
     return tree.write("bad.scn", text);
 }
 
-const sim::HostEvent* findEvent(const sim::Host& host, const std::string& kind)
+const sim::HostEvent* findEvent(const sim::Host& host, sim::EventKind kind)
 {
     for (const auto& e : host.events().all()) {
         if (e.kind == kind)
@@ -61,14 +62,14 @@ TEST(DefaultRun, ReleasesInTheStepBeforeTheAngleFallsThroughZero)
     ASSERT_NE(view.tether, nullptr);
     run.run({dt, -1.0}, [&](double t) { angles.emplace_back(t, app::currentPayloadAngle(view)); });
 
-    const sim::HostEvent* release = findEvent(run.host(), "undock");
+    const sim::HostEvent* release = findEvent(run.host(), sim::EventKind::Undock);
     ASSERT_NE(release, nullptr);
     EXPECT_EQ(release->vessel, "Veskar1");
     EXPECT_EQ(release->port, 4);
     // The angle the step started with: positive, and less than one step's turn relative to
     // the local vertical, (w - n) dt = (0.015 - 7672.6 / 6771000) * 0.1 = 0.00139 rad.
-    const double angle = app::payloadAngle(release->vesselPos, release->vesselVel, release->portPos,
-                                           release->superstructureCg);
+    const double angle = app::payloadAngle(release->vesselPosGlobal, release->vesselVelGlobal, release->portPosGlobal,
+                                           release->superstructureCgGlobal);
     EXPECT_GT(angle, 0.0);
     EXPECT_LT(angle, (0.015 - 7672.6 / 6771000.0) * dt * 1.01);
     // And the step before had a larger angle: the swing was falling towards zero.
@@ -95,7 +96,7 @@ TEST(DefaultRun, SavedAndReloadedRunMatchesTheStraightRun)
     // scenario reopens the dialog and arms it again where it was armed.
     sim::ScenarioRun straight(buildTree(), defaultScenario());
     straight.run({0.1, 200.0});
-    const sim::HostEvent* straightRelease = findEvent(straight.host(), "undock");
+    const sim::HostEvent* straightRelease = findEvent(straight.host(), sim::EventKind::Undock);
     ASSERT_NE(straightRelease, nullptr);
 
     for (const double saveTime : {7.0, 30.0, 100.0}) {
@@ -113,13 +114,13 @@ TEST(DefaultRun, SavedAndReloadedRunMatchesTheStraightRun)
         // the release when saved at 30 s, with this compiler. 1e-8 m/s leaves room for
         // that rounding and none for a step's difference (gravity alone, 8.5 m/s² there,
         // changes the velocity by 0.85 m/s in a step).
-        const sim::HostEvent* release = saveTime < straightRelease->time ? findEvent(second.host(), "undock")
-                                                                          : findEvent(first.host(), "undock");
+        const sim::HostEvent* release = saveTime < straightRelease->time ? findEvent(second.host(), sim::EventKind::Undock)
+                                                                          : findEvent(first.host(), sim::EventKind::Undock);
         ASSERT_NE(release, nullptr);
         const double offset = saveTime < straightRelease->time ? saveTime : 0.0;
         EXPECT_NEAR(release->time + offset, straightRelease->time, 1e-9);
-        EXPECT_VEC_NEAR(release->mateVel, straightRelease->mateVel, 1e-8);
-        EXPECT_VEC_NEAR(release->matePos, straightRelease->matePos, 1e-6);
+        EXPECT_VEC_NEAR(release->mateVelGlobal, straightRelease->mateVelGlobal, 1e-8);
+        EXPECT_VEC_NEAR(release->matePosGlobal, straightRelease->matePosGlobal, 1e-6);
 
         // Positions to a millimetre and velocities to a micrometre per second at 200 s.
         for (const char* name : {"Veskar1", "Canister"}) {
@@ -196,16 +197,16 @@ TEST(ActionKinds, EachDoesWhatItSays)
     at(6);
     EXPECT_DOUBLE_EQ(sim::thrusterGroupLevel(*h.findVessel("Shade1"), THGROUP_MAIN), 0.5);
     at(7);
-    EXPECT_EQ(h.vcStation(), 0);
+    EXPECT_EQ(h.cockpit().station(), 0);
     at(8);
-    EXPECT_EQ(h.vcStation(), 1);
+    EXPECT_EQ(h.cockpit().station(), 1);
     at(9);
-    EXPECT_FALSE(h.cameraFollows());
-    EXPECT_VEC_NEAR(h.cameraPos, (VECTOR3{1, 2, 3}), 0.0);
+    EXPECT_FALSE(h.camera().follows());
+    EXPECT_VEC_NEAR(h.camera().posGlobal(), (VECTOR3{1, 2, 3}), 0.0);
     at(10);
-    EXPECT_EQ(h.focus, h.findVessel("Shade1"));
+    EXPECT_EQ(h.focus(), h.findVessel("Shade1"));
     at(11);
-    EXPECT_VEC_NEAR(h.cameraPos, h.focus->state.posGlobal + VECTOR3{0, 0, 100}, 1e-6);
+    EXPECT_VEC_NEAR(h.camera().posGlobal(), h.focus()->state.posGlobal + VECTOR3{0, 0, 100}, 1e-6);
     h.visuals().setAutomatic(false);
     at(12);
     EXPECT_NE(h.visuals().visualOf(tether), nullptr);
@@ -332,7 +333,8 @@ TEST(Program, WritesTracksAndSaysWhenThePlotCannotBeDrawn)
     std::string header, first;
     std::getline(in, header);
     std::getline(in, first);
-    EXPECT_EQ(header, "vessel,time [s],x [m],y [m],z [m],vx [m/s],vy [m/s],vz [m/s],mass [kg],altitude [m]");
+    EXPECT_EQ(header.rfind("vessel,time [s],x [m],y [m],z [m],vx [m/s],vy [m/s],vz [m/s],mass [kg],altitude [m],", 0), 0u)
+        << header;  // the rest: TheCsvHasARowAtEachWholeSecond...
     EXPECT_EQ(first.rfind("Shade1,0,6771000,", 0), 0u) << first;
 
     // Without gnuplot on the path: a clear error and a non-zero exit before the run, with
@@ -376,4 +378,179 @@ TEST(Program, ReportsInputThatDidNotStopTheRun)
 
     // Where every file reads, there is nothing to report.
     EXPECT_TRUE(nlohmann::json::parse(runProgram("run Veskar/payload-release.scn --json --until 20", false).output)["warnings"].empty());
+}
+
+namespace {
+
+std::string readText(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+VECTOR3 vec(const nlohmann::json& j)
+{
+    return {j[0].get<double>(), j[1].get<double>(), j[2].get<double>()};
+}
+
+std::string str(double v)
+{
+    std::ostringstream out;
+    out << v;
+    return out.str();
+}
+
+// One vessel in a 400 km orbit that burns for a moment at 20 s; no end of its own, so a
+// run goes the default 600 s.
+constexpr const char* kLateBurn = R"(BEGIN_DESC
+A late burn.
+END_DESC
+BEGIN_ENVIRONMENT
+  System Earth
+  Date MJD 61000.5
+END_ENVIRONMENT
+BEGIN_SHIPS
+  Shade1:QRM_Shade
+  STATUS Orbiting Earth
+  RPOS 6771000 0 0
+  RVEL 0 7672.598648385013 0
+  AROT 90 0 0
+  PRPLEVEL 0:1
+  END
+END_SHIPS
+BEGIN_ACTIONS
+  20 thrust Shade1 main 1
+END_ACTIONS
+)";
+
+}  // namespace
+
+TEST(Program, ASaveMidwayRunOnEndsWhereTheStraightRunEnds)
+{
+    // A scenario saved before an action that is still due (the burn), run on from the
+    // saved file: same end time, and every vessel within 1 mm and 1e-6 m/s of the straight
+    // run's end state. The saved state reads back as written (shortest round-trip
+    // numbers), but for attitude angles that go through degrees, which round at 1e-16
+    // relative; the burn turns that into far less than these bounds. The scenario's own
+    // end (shade-burn's `60 end`) and the default end (600 s, for one without) both hold.
+    testing_support::ScratchTree tree;
+    const auto lateBurn = tree.write("late-burn.scn", kLateBurn);
+    const struct {
+        std::string scenario;
+        double saveAt, end;
+    } cases[] = {{"QRM/shade-burn.scn", 5.0, 60.0}, {lateBurn.string(), 10.0, 600.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scenario);
+        const auto save = tree.path() / "saved.scn";
+        const ProgramResult straight = runProgram("run " + c.scenario + " --json", false);
+        ASSERT_EQ(straight.exitCode, 0) << straight.output;
+        const ProgramResult first =
+            runProgram("run " + c.scenario + " --json --until " + std::to_string(c.saveAt) + " --save " + save.string(), false);
+        ASSERT_EQ(first.exitCode, 0) << first.output;
+
+        // The save says when and from what it was saved, and keeps the burn and the end.
+        const std::string saved = readText(save);
+        EXPECT_NE(saved.find("BEGIN_DESC\nSaved at t = " + str(c.saveAt) + " s (MJD "),
+                  std::string::npos)
+            << saved;
+        EXPECT_NE(saved.find(") of a run of "), std::string::npos) << saved;
+        EXPECT_NE(saved.find(std::filesystem::path(c.scenario).filename().string() + ".\n"), std::string::npos) << saved;
+        EXPECT_NE(saved.find("The scenario it was saved from:\n"), std::string::npos) << saved;
+        EXPECT_NE(saved.find(" thrust Shade1 main 1\n"), std::string::npos) << saved;
+        EXPECT_NE(saved.find("  " + str(c.end - c.saveAt) + " end\n"), std::string::npos) << saved;
+
+        const ProgramResult second = runProgram("run " + save.string() + " --json", false);
+        ASSERT_EQ(second.exitCode, 0) << second.output;
+        const auto a = nlohmann::json::parse(straight.output), b = nlohmann::json::parse(second.output);
+        EXPECT_NEAR(a["endTime"].get<double>(), c.end, 1e-9);
+        EXPECT_NEAR(b["endTime"].get<double>() + c.saveAt, c.end, 1e-9);
+        ASSERT_EQ(a["vessels"].size(), b["vessels"].size());
+        for (std::size_t i = 0; i < a["vessels"].size(); ++i) {
+            EXPECT_EQ(a["vessels"][i]["name"], b["vessels"][i]["name"]);
+            EXPECT_VEC_NEAR(vec(b["vessels"][i]["pos"]), vec(a["vessels"][i]["pos"]), 1e-3);
+            EXPECT_VEC_NEAR(vec(b["vessels"][i]["vel"]), vec(a["vessels"][i]["vel"]), 1e-6);
+            EXPECT_DOUBLE_EQ(b["vessels"][i]["mass"].get<double>(), a["vessels"][i]["mass"].get<double>());
+        }
+        // The burn ran in both, at the same time of the scenario.
+        EXPECT_LT(a["vessels"][0]["mass"].get<double>(), 1500.0);
+    }
+}
+
+TEST(Program, DockedVesselsReportTheOrbitOfTheirDockedWhole)
+{
+    // At 30 s the payload still hangs at the spinning tether. Each vessel's own point moves
+    // on the spin, not on an orbit; the report gives both the orbit of the docked whole's
+    // centre of gravity, the 400 km circle the scenario describes, marked as such, and
+    // keeps each member's own state vectors beside the whole's.
+    const ProgramResult json = runProgram("run Veskar/payload-release.scn --until 30 --json", false);
+    ASSERT_EQ(json.exitCode, 0) << json.output;
+    const auto vessels = nlohmann::json::parse(json.output)["vessels"];
+    ASSERT_EQ(vessels.size(), 2u);
+    const nlohmann::json members = nlohmann::json::array({"Veskar1", "Canister"});
+    for (const auto& v : vessels) {
+        SCOPED_TRACE(v["name"].get<std::string>());
+        EXPECT_EQ(v["orbit"]["of"], "superstructure");
+        EXPECT_EQ(v["superstructure"]["members"], members);
+        EXPECT_NEAR(v["superstructure"]["mass"].get<double>(), 298446.47, 1e-6);
+        EXPECT_NEAR(v["orbit"]["periapsisAltitude"].get<double>(), 400e3, 1e3);
+        EXPECT_NEAR(v["orbit"]["apoapsisAltitude"].get<double>(), 400e3, 1e3);
+        EXPECT_EQ(v["orbit"], vessels[0]["orbit"]);
+        EXPECT_NE(v["pos"], v["superstructure"]["pos"]);  // its own state vectors are kept
+    }
+    EXPECT_EQ(vessels[0]["dockedTo"], nlohmann::json::parse(R"([{"port": 4, "mate": "Canister", "matePort": 0}])"));
+    EXPECT_EQ(vessels[1]["dockedTo"], nlohmann::json::parse(R"([{"port": 0, "mate": "Veskar1", "matePort": 4}])"));
+
+    const ProgramResult text = runProgram("run Veskar/payload-release.scn --until 30", false);
+    ASSERT_EQ(text.exitCode, 0) << text.output;
+    EXPECT_NE(text.output.find("  Veskar1 (Veskar), 296446.5 kg, docked to Canister (port 4 to 0)\n"
+                               "  Canister (Payload), 2000.0 kg, docked to Veskar1 (port 0 to 4)\n"
+                               "    orbit of the docked whole (Veskar1 + Canister), 298446.5 kg:\n"
+                               "      periapsis 400.0 km, apoapsis 400.0 km"),
+              std::string::npos)
+        << text.output;
+
+    // Once free, each vessel has its own orbit, said to be its own.
+    const auto after = nlohmann::json::parse(runProgram("--json", false).output);
+    for (const auto& v : after["vessels"]) {
+        EXPECT_EQ(v["orbit"]["of"], "vessel");
+        EXPECT_TRUE(v["superstructure"].is_null());
+        EXPECT_TRUE(v["dockedTo"].empty());
+    }
+    EXPECT_EQ(after["release"]["wholeBefore"], members);
+}
+
+TEST(Program, TheCsvHasARowAtEachWholeSecondAndTheEndWithTheOrbitItsVesselMovesOn)
+{
+    testing_support::ScratchTree tree;
+    const auto csv = tree.path() / "t.csv";
+    // Steps of 0.3 s: the first step boundary at or after each whole second, and the end.
+    const ProgramResult r = runProgram("run Veskar/payload-release.scn --step 0.3 --until 4.1 --csv " + csv.string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::istringstream lines(readText(csv));
+    std::string header;
+    std::getline(lines, header);
+    EXPECT_EQ(header, "vessel,time [s],x [m],y [m],z [m],vx [m/s],vy [m/s],vz [m/s],mass [kg],altitude [m],"
+                      "docked to,orbit of,orbiting mass [kg],periapsis altitude [m],apoapsis altitude [m],"
+                      "eccentricity [-],period [s]");
+    std::vector<double> times;
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> fields;
+        std::istringstream in(line);
+        for (std::string f; std::getline(in, f, ',');)
+            fields.push_back(f);
+        ASSERT_EQ(fields.size(), 17u) << line;
+        if (fields[0] == "Veskar1") {
+            times.push_back(std::stod(fields[1]));
+            EXPECT_EQ(fields[10], "Canister (port 4 to 0)");
+        } else {
+            EXPECT_EQ(fields[10], "Veskar1 (port 0 to 4)");
+        }
+        EXPECT_EQ(fields[11], "docked whole (Veskar1 + Canister)");
+        EXPECT_NEAR(std::stod(fields[12]), 298446.47, 1e-3);
+        EXPECT_NEAR(std::stod(fields[13]), 400e3, 1e3) << line;  // the whole's, not the point's
+    }
+    const std::vector<double> expected{0.0, 1.2, 2.1, 3.0, 4.1};
+    ASSERT_EQ(times.size(), expected.size());
+    for (std::size_t i = 0; i < times.size(); ++i)
+        EXPECT_NEAR(times[i], expected[i], 1e-6);
 }

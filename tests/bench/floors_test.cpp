@@ -57,7 +57,7 @@ TEST(LightsFloor, SizesAsTheTetherSetsThem)
     };
     for (const CameraCase& c : cases) {
         SCOPED_TRACE(c.name);
-        run->host().cameraPos = tether.state.posGlobal + c.offset;
+        run->host().camera().place(tether.state.posGlobal + c.offset);
         bench::World world = bench::worldOf(run->host());
         bench::Lights lights = bench::lightsOf(run->host());
         bench::lightsFloor(world, lights);
@@ -152,7 +152,7 @@ TEST(HostStepFloor, StatesAsTheHostStepsThem)
                 EXPECT_EQ(floor.visualShown[i] != 0, host.visuals().visualOf(*host.vesselAt(i)) != nullptr);
             }
             EXPECT_EQ(floor.captures, 0);
-            EXPECT_VEC_NEAR(floor.world.camera, host.cameraPos, 1e-5);
+            EXPECT_VEC_NEAR(floor.world.camera, host.camera().posGlobal(), 1e-5);
             const sim::VesselRecord& tether = tetherOf(*run);
             for (std::size_t i = 0; i < bench::kTetherLights; ++i)
                 EXPECT_NEAR(floor.lights.size[i], tether.beacons[i]->size, 1e-9 * tether.beacons[i]->size);

@@ -35,7 +35,7 @@ public:
         sim::VesselRecord& v = host.createVessel(name, className);
         v.state.posGlobal = kOrbitPos;
         v.state.velGlobal = kOrbitVel;
-        host.cameraPos = kOrbitPos + VECTOR3{0.0, 200.0, 0.0};
+        host.camera().place(kOrbitPos + VECTOR3{0.0, 200.0, 0.0});
         return v;
     }
 

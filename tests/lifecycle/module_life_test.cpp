@@ -101,10 +101,10 @@ protected:
                 vessel->iface->Undock(static_cast<UINT>(vessel->docks.size() - 1), nullptr);
             break;
         case Cockpit: host.loadGenericCockpit(*vessel); break;
-        case Vc0: host.enterVirtualCockpit(*vessel, 0); break;
-        case Vc7: host.enterVirtualCockpit(*vessel, 7); break;
-        case VcDown: host.moveVirtualCockpit(sim::Host::VcMove::Down); break;
-        case VcLeave: host.leaveVirtualCockpit(); break;
+        case Vc0: host.cockpit().enter(*vessel, 0); break;
+        case Vc7: host.cockpit().enter(*vessel, 7); break;
+        case VcDown: host.cockpit().move(sim::Cockpit::Move::Down); break;
+        case VcLeave: host.cockpit().leave(); break;
         case Destroy:
             host.destroyVessel(*vessel);
             vessel = nullptr;
@@ -169,7 +169,7 @@ std::string caseName(const ::testing::TestParamInfo<ModuleLife::ParamType>& para
 TEST(MeshlessHost, TheTetherLivesWithoutTouchingAMaterial)
 {
     lifecycle::LifeHost rig;
-    rig.host.meshesWithheld = true;
+    rig.host.switches().meshesWithheld = true;
     sim::VesselRecord& tether = rig.make("Subject", "Veskar");
     rig.host.finishCreation();
     const auto lit = [&] {

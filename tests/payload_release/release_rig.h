@@ -12,33 +12,17 @@
 #include "payload_release/resource.h"
 #include "sim/physics/docking.h"
 #include "sim/core/host.h"
+#include "tests/support/test_payload.h"
 #include "tests/support/test_tree.h"
+#include "veskar/constants.h"
 
 namespace release_test {
 
 constexpr const char* kCommand = "Veskar Payload Release";
 constexpr double kStep = 1.0 / 32.0;  // [s]: exact in binary, so the display timer's sums are exact
-constexpr std::size_t kPayloadPort = 4;
 
-// A payload: 1000 kg with one port 1 m up its +z axis.
-class Payload final : public VESSEL2 {
-public:
-    using VESSEL2::VESSEL2;
-    void clbkSetClassCaps(FILEHANDLE) override
-    {
-        SetEmptyMass(1000.0);
-        CreateDock({0, 0, 1}, {0, 0, 1}, {0, 1, 0});
-    }
-};
-inline VESSEL* payloadInit(OBJHANDLE h, int flightModel)
-{
-    return new Payload(h, flightModel);
-}
-inline void payloadExit(VESSEL* v)
-{
-    delete static_cast<Payload*>(v);
-}
-inline const sim::Host::EntryPoints kPayloadModule{&payloadInit, &payloadExit};
+// The payload the rig docks at the tether's port.
+inline const sim::Host::EntryPoints kPayloadModule = testing_support::kTestPayloadModule;
 
 class ReleaseRig {
 public:
@@ -49,7 +33,7 @@ public:
         payload = &host.createVessel("Payload", "Payload", kPayloadModule);
     }
 
-    void dock() { sim::attachPorts(host, *tether->docks[kPayloadPort], *payload->docks[0]); }
+    void dock() { sim::attachPorts(*tether->docks[kPayloadPort], *payload->docks[0]); }
     bool docked() const { return tether->docks[kPayloadPort]->mate != nullptr; }
 
     // Puts the tether in orbit (position along +x, velocity along +y, so the upward

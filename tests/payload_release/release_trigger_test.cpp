@@ -83,7 +83,7 @@ TEST_F(ReleaseTest, AngleTextIsDegreesWithTwoDecimalsAndTheDegreeByte)
 
 TEST_F(ReleaseTest, RefusedReleaseStaysArmedKeepsTheTextAndTriesAgain)
 {
-    host.undockingRefused = true;
+    host.switches().undockingRefused = true;
     dock();
     ASSERT_TRUE(pick());
     // Rising angles (nothing due) until the display timer is due again: written at 0.04.
@@ -105,7 +105,7 @@ TEST_F(ReleaseTest, RefusedReleaseStaysArmedKeepsTheTextAndTriesAgain)
     }
 
     // The host agrees: released, disarmed, and the timer still due writes the angle.
-    host.undockingRefused = false;
+    host.switches().undockingRefused = false;
     host.debugString()[0] = '\0';
     setAngle(0.004);
     step();
@@ -124,7 +124,7 @@ TEST_F(ReleaseTest, WithoutPayloadDisarmsAndKeepsTimerAndPreviousAngle)
     ASSERT_EQ(text(IDC_ANGLE_TEXT), "1.15\xB0");
     ASSERT_TRUE(click(IDC_ARM_BUTTON));
 
-    sim::detachPorts(host, *tether->docks[release_test::kPayloadPort]);
+    sim::detachPorts(*tether->docks[kPayloadPort]);
     payload->state.posGlobal = kOrbitPos + VECTOR3{0.0, 0.0, 5000.0};  // out of reach of the port
     step(1.0);  // a long step: a running timer would be due after it
     EXPECT_EQ(text(IDC_ARM_BUTTON), "Arm Payload Release");

@@ -43,7 +43,7 @@ TEST(ShadeInspect, JsonShowsTheThrusterWithEveryValueAndTheMainGroup)
     EXPECT_EQ(th["pRef"], kPRef);
     EXPECT_EQ(th["level"], 0.0);
 
-    EXPECT_EQ(j["thrusterGroups"], json::parse(R"([{"type": 0, "thrusters": [0], "level": 0.0}])"));
+    EXPECT_EQ(j["thrusterGroups"], json::parse(R"([{"type": 0, "typeName": "main", "thrusters": [0], "level": 0.0}])"));
 }
 
 TEST(ShadeInspect, ReportShowsTheLevelGivenToTheMainGroup)

@@ -78,7 +78,7 @@ TEST_F(ShadeTest, OtherCallbacksKeepTheHostDefaults)
     // The host's default generic cockpit: offered, looking straight ahead.
     EXPECT_TRUE(host.loadGenericCockpit(*record));
     EXPECT_VEC_NEAR(record->camera.direction, {0.0, 0.0, 1.0}, 0.0);
-    EXPECT_FALSE(host.enterVirtualCockpit(*record, 0));
+    EXPECT_FALSE(host.cockpit().enter(*record, 0));
     host.step(1.0);
     host.step(1.0);
     EXPECT_TRUE(callsTo(host, "Shade").empty()) << "the module called the host outside clbkSetClassCaps";

@@ -61,7 +61,7 @@ protected:
     void cameraFrom(std::size_t n, double distance, const VECTOR3& dir)
     {
         const VECTOR3 g = record->state.rotBodyToGlobal * *light(n).pos + record->state.posGlobal;
-        host.cameraPos = g + unit(dir) * distance;
+        host.camera().place(g + unit(dir) * distance);
     }
 };
 
@@ -113,12 +113,12 @@ TEST_F(BeaconsTest, SizesFollowTheCameraDistanceByKind)
 TEST_F(BeaconsTest, EveryHostStepResizesEveryLight)
 {
     // One camera position far out along +x: each light's size follows its own distance.
-    host.cameraPos = {5000.0, 0.0, 0.0};
+    host.camera().place({5000.0, 0.0, 0.0});
     host.step(0.01);
     for (std::size_t n = 0; n < 22; ++n) {
         VECTOR3 g{};
         vessel->Local2Global(*light(n).pos, g);
-        const double d = length(g - host.cameraPos);
+        const double d = length(g - host.camera().posGlobal());
         EXPECT_NEAR(light(n).size, 0.7 * std::pow(d / 50.0, kKinds[kLights[n].kind].exponent), 1e-9) << n;
     }
     // One camera query per segment and one mapping per light, each step.
@@ -142,7 +142,7 @@ TEST_F(BeaconsTest, OffUntilAVisualThenOnWithItTwice)
         EXPECT_TRUE(all(false)) << "round " << round;
     }
     // A visual's creation sizes the lights from the camera before it switches them on.
-    host.cameraPos = {0.0, 0.0, 1.0e6};
+    host.camera().place({0.0, 0.0, 1.0e6});
     host.visuals().create(*record);
     EXPECT_GT(light(0).size, 0.7);
 }

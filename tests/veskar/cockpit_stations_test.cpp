@@ -2,11 +2,11 @@
 
 #include "tests/support/vector_expect.h"
 #include "tests/veskar/veskar_fixture.h"
+#include "veskar/constants.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979;
-using Move = sim::Host::VcMove;
+using Move = sim::Cockpit::Move;
 
 struct StationCase {
     int id;
@@ -25,7 +25,7 @@ TEST_F(VeskarTest, EachStationLooksAtThePayloadPort)
 {
     for (const StationCase& s : kStations) {
         host.journal().clear();
-        ASSERT_TRUE(host.enterVirtualCockpit(*record, s.id));
+        ASSERT_TRUE(host.cockpit().enter(*record, s.id));
         EXPECT_EQ(host.journal().ops(),
                   (std::vector<std::string>{"oapiVCSetNeighbours", "SetCameraOffset", "GetDockHandle", "GetDockParams",
                                             "SetCameraDefaultDirection", "SetCameraRotationRange"}))
@@ -47,7 +47,7 @@ TEST_F(VeskarTest, EachStationLooksAtThePayloadPort)
 
 TEST_F(VeskarTest, MovesFollowTheStationLinks)
 {
-    ASSERT_TRUE(host.enterVirtualCockpit(*record, 0));
+    ASSERT_TRUE(host.cockpit().enter(*record, 0));
     struct Step {
         Move move;
         bool moved;
@@ -58,21 +58,21 @@ TEST_F(VeskarTest, MovesFollowTheStationLinks)
         {Move::Up, true, 0},    {Move::Down, true, 1},
     };
     for (const Step& s : steps) {
-        EXPECT_EQ(host.moveVirtualCockpit(s.move), s.moved);
-        EXPECT_EQ(host.vcStation(), s.stationAfter);
+        EXPECT_EQ(host.cockpit().move(s.move), s.moved);
+        EXPECT_EQ(host.cockpit().station(), s.stationAfter);
     }
     EXPECT_VEC_NEAR(record->camera.offset, segment(0).position + kStations[1].offset, 1e-9);
 }
 
 TEST_F(VeskarTest, OtherStationIdsAreAcceptedAndSetNothingUp)
 {
-    ASSERT_TRUE(host.enterVirtualCockpit(*record, 0));
+    ASSERT_TRUE(host.cockpit().enter(*record, 0));
     const VECTOR3 before = record->camera.offset;
     for (int id : {2, -1, 1000}) {
         host.journal().clear();
-        EXPECT_TRUE(host.enterVirtualCockpit(*record, id)) << id;
+        EXPECT_TRUE(host.cockpit().enter(*record, id)) << id;
         EXPECT_TRUE(host.journal().entries().empty()) << "no host call for station " << id;
         EXPECT_VEC_NEAR(record->camera.offset, before, 0.0) << "the camera stays where it was";
-        EXPECT_FALSE(host.moveVirtualCockpit(Move::Down)) << "no links lead on from station " << id;
+        EXPECT_FALSE(host.cockpit().move(Move::Down)) << "no links lead on from station " << id;
     }
 }

@@ -3,28 +3,10 @@
 #include <cmath>
 
 #include "sim/physics/docking.h"
+#include "tests/support/test_payload.h"
 #include "tests/veskar/veskar_fixture.h"
 
 namespace {
-
-// A payload for the superstructure case: a point mass with one port.
-class Payload final : public VESSEL2 {
-public:
-    using VESSEL2::VESSEL2;
-    void clbkSetClassCaps(FILEHANDLE) override
-    {
-        SetEmptyMass(1000.0);
-        CreateDock({0, 0, 1}, {0, 0, 1}, {0, 1, 0});
-    }
-};
-VESSEL* payloadInit(OBJHANDLE h, int flightModel)
-{
-    return new Payload(h, flightModel);
-}
-void payloadExit(VESSEL* v)
-{
-    delete static_cast<Payload*>(v);
-}
 
 // The tether's position along +x and velocity along +y (so the upward normal H is +x),
 // attitude the identity: the vessel frame's axes are the global ones.
@@ -102,8 +84,8 @@ TEST_F(PayloadAngleTest, RoundedDotProductsStayWithinTheArcCosine)
 
 TEST_F(PayloadAngleTest, ReferenceIsTheSuperstructureCentreOfGravity)
 {
-    sim::VesselRecord& payload = host.createVessel("Payload", "Payload", {&payloadInit, &payloadExit});
-    sim::attachPorts(host, *record->docks[4], *payload.docks[0]);
+    sim::VesselRecord& payload = host.createVessel("Payload", "Payload", testing_support::kTestPayloadModule);
+    sim::attachPorts(*record->docks[4], *payload.docks[0]);
     ASSERT_TRUE(vessel->hasPayload());
     // An equal mass 20 m up the y axis puts the centre of gravity 10 m up it; the port at
     // (10, 0, 0) then lies 45 degrees behind the upward normal from it.
@@ -121,8 +103,8 @@ TEST_F(PayloadAngleTest, ReleaseUndocksOnceAndReportsTheHostsAnswer)
     EXPECT_FALSE(vessel->releasePayload());  // nothing docked: the host says no
     EXPECT_EQ(host.journal().calls("Undock").size(), 1u);
 
-    sim::VesselRecord& payload = host.createVessel("Payload", "Payload", {&payloadInit, &payloadExit});
-    sim::attachPorts(host, *record->docks[4], *payload.docks[0]);
+    sim::VesselRecord& payload = host.createVessel("Payload", "Payload", testing_support::kTestPayloadModule);
+    sim::attachPorts(*record->docks[4], *payload.docks[0]);
     EXPECT_TRUE(vessel->hasPayload());
     EXPECT_TRUE(vessel->releasePayload());
     EXPECT_FALSE(vessel->hasPayload());

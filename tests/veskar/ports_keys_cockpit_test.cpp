@@ -3,9 +3,9 @@
 #include "host/keys.h"
 #include "tests/support/vector_expect.h"
 #include "tests/veskar/veskar_fixture.h"
+#include "veskar/constants.h"
 
 namespace {
-constexpr double kPi = 3.14159265358979;
 
 struct PortCase {
     std::size_t segment;
@@ -56,7 +56,7 @@ TEST_F(VeskarTest, LightKeyTogglesOnlyOnAPressWithoutReplay)
         {OAPI_KEY_L, true, false, 1},       // press: on
     };
     for (const Step& s : steps) {
-        host.playback = s.playback;
+        host.switches().playback = s.playback;
         host.journal().clear();
         EXPECT_EQ(host.pressKey(*record, s.key, s.down), 0);
         EXPECT_EQ(vessel->lights(), s.flagAfter);

@@ -66,12 +66,14 @@ public:
     {
         SetWindowTextA(GetDlgItem(host.dialogs().find(module, resourceId), id), text);
     }
+    // Each dialog's command, then its clicks, as a saved scenario's actions read.
     std::vector<std::string> restoring()
     {
         std::vector<std::string> out;
-        for (const sim::ScenarioAction& a : host.dialogOrigins().restoringActions()) {
-            EXPECT_EQ(a.time, 0.0);
-            out.push_back(a.kind + " " + a.args.at(0));
+        for (const sim::DialogRestore& r : host.dialogOrigins().restoring()) {
+            out.push_back("command " + r.command);
+            for (int id : r.clicks)
+                out.push_back("click " + std::to_string(id));
         }
         return out;
     }

@@ -1,11 +1,16 @@
 // Dialog windows in process: building from a template, the messages a procedure hears,
-// the window text calls, and handles that outlive their dialog.
+// the window text calls, handles that outlive their dialog, and the events the dialogs
+// tell their sink.
+
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "sim/core/current_host.h"
 #include "sim/core/host.h"
 #include "sim/base/windows1252.h"
+#include "sim/dialogs/dialogs.h"
 #include "tests/support/test_tree.h"
 
 namespace {
@@ -200,6 +205,54 @@ TEST_F(DialogsTest, OnlyALoadedPluginsResourcesOpen)
     EXPECT_EQ(oapiOpenDialogEx(module, 7, recordingProc, 0, nullptr), nullptr);
     EXPECT_EQ(oapiOpenDialogEx(nullptr, 7, recordingProc, 0, nullptr), nullptr);
     EXPECT_TRUE(g_heard.empty());
+}
+
+namespace {
+
+// Writes down what it hears: "<kind> <text>".
+class RecordingSink final : public sim::DialogEventSink {
+public:
+    void dialogEvent(sim::EventKind kind, const std::string& text) override
+    {
+        heard.push_back(std::string(sim::eventKindName(kind)) + " " + text);
+    }
+    std::vector<std::string> heard;
+};
+
+}  // namespace
+
+TEST(DialogEvents, ReachTheSinkTheDialogsWereGivenWithNoHostAtAll)
+{
+    ASSERT_EQ(sim::currentHost(), nullptr);
+    RecordingSink sink;
+    sim::Dialogs dialogs(sink);
+    int moduleTag = 0;
+    const HINSTANCE module = reinterpret_cast<HINSTANCE>(&moduleTag);
+    const HWND h = dialogs.open(module, 7, sampleTemplate(), nullptr, 0, nullptr);  // the default handling
+    ASSERT_NE(h, nullptr);
+    EXPECT_TRUE(dialogs.setText(dialogs.control(h, 5), "Disarm"));  // a button's caption changes: told
+    EXPECT_TRUE(dialogs.setText(dialogs.control(h, 5), "Disarm"));  // the same again: not told
+    EXPECT_TRUE(dialogs.setText(dialogs.control(h, 10), "12.5"));   // a static text: not told
+    EXPECT_EQ(dialogs.controlText(h, 5), "Disarm");
+    EXPECT_TRUE(dialogs.pressEscape(h));  // the default handling closes it
+    EXPECT_FALSE(dialogs.isOpen(h));
+    EXPECT_FALSE(dialogs.setText(dialogs.control(h, 5), "late"));
+    EXPECT_EQ(sink.heard,
+              (std::vector<std::string>{"dialog-open Sample \xB0", "control-text Disarm", "dialog-close Sample \xB0"}));
+}
+
+TEST_F(DialogsTest, TheHostLogsDialogEventsAtItsTime)
+{
+    host.step(0.5);
+    const HWND h = open();
+    EXPECT_EQ(SetWindowTextA(GetDlgItem(h, 2), "Stop"), 1);
+    oapiCloseDialog(h);
+    std::vector<std::string> logged;
+    for (const sim::HostEvent& e : host.events().all()) {
+        EXPECT_EQ(e.time, 0.5) << e.text;
+        logged.push_back(std::string(sim::eventKindName(e.kind)) + " " + e.text);
+    }
+    EXPECT_EQ(logged, (std::vector<std::string>{"dialog-open Sample \xB0", "control-text Stop", "dialog-close Sample \xB0"}));
 }
 
 TEST(Windows1252, PrintsAsUtf8)

@@ -52,18 +52,18 @@ TEST(TetherInFlight, BeaconSizesFollowTheCameraThatFollowsTheTether)
     sim::VesselRecord& tether = host.createVessel("T", "Veskar");
     tether.state.posGlobal = {r400, 0, 0};
     tether.state.velGlobal = {0, std::sqrt(sim::earth::mu / r400), 0};
-    host.focus = &tether;
+    host.setFocus(tether);
     host.followFocus({0, 0, 20000});  // 20 km off the centre of gravity, along global z
 
     for (int i = 0; i < 100; ++i)
         host.step(0.1);
     // The camera moved with the tether (about 77 km along its orbit).
-    EXPECT_VEC_NEAR(host.cameraPos, tether.state.posGlobal + VECTOR3{0, 0, 20000}, 1e-6);
+    EXPECT_VEC_NEAR(host.camera().posGlobal(), tether.state.posGlobal + VECTOR3{0, 0, 20000}, 1e-6);
     EXPECT_GT(length(tether.state.posGlobal - VECTOR3{r400, 0, 0}), 70e3);
 
     // One more step: the pre-step sizes each light by its distance from the camera as the
     // last step left it, with the tether where the last step left it.
-    const VECTOR3 camera = host.cameraPos;
+    const VECTOR3 camera = host.camera().posGlobal();
     const sim::KinematicState seen = tether.state;
     host.step(0.1);
     // End-mass light 0 (kind 4, exponent 0.7), 29 km up the tether and so ~9 km from the
@@ -92,7 +92,7 @@ TEST(TetherInFlight, CatchingAPayloadConservesMomentumAndAngularMomentum)
     const VECTOR3 port = sim::portGlobalPos(*tether.docks[4]);
     payload.state.posGlobal = port - VECTOR3{0, 0, 1} + VECTOR3{-0.05, 0, 0};
     ASSERT_TRUE(host.dock(*tether.docks[4], *payload.docks[0]));
-    ASSERT_TRUE(sim::detachPorts(host, *tether.docks[4]));
+    ASSERT_TRUE(sim::detachPorts(*tether.docks[4]));
     // It comes in with its own velocity, 37 m/s off the catcher's, and its own spin.
     payload.state.velGlobal = vcg + crossp(w, port - tether.state.posGlobal) + VECTOR3{30, -20, 10};
     payload.state.omegaBody = {0.1, 0, 0.05};

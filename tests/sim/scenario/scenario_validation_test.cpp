@@ -65,7 +65,7 @@ std::string shadeBurn()
 const sim::HostEvent* actionEvent(const sim::Host& host, const std::string& textStart)
 {
     for (const auto& e : host.events().all()) {
-        if (e.kind == "action" && e.text.rfind(textStart, 0) == 0)
+        if (e.kind == sim::EventKind::Action && e.text.rfind(textStart, 0) == 0)
             return &e;
     }
     return nullptr;
@@ -189,7 +189,7 @@ TEST(ScenarioActions, EveryActionRunsAtTheFirstBoundaryAtOrAfterItsTime)
            "END_ACTIONS\n";
     sim::ScenarioRun run(testing_support::buildTree(), sim::parseScenario(text, "timing.scn"));
     std::vector<VECTOR3> cameraAfterStep;
-    run.run({2.0, -1.0}, [&](double) { cameraAfterStep.push_back(run.host().cameraPos); });
+    run.run({2.0, -1.0}, [&](double) { cameraAfterStep.push_back(run.host().camera().posGlobal()); });
 
     const struct {
         const char* action;

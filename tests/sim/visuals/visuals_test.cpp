@@ -1,7 +1,8 @@
 // Visuals: mesh copies per visual, creation and destruction on request and by camera
-// range, and mesh files that cannot be read.
+// range, and mesh files that cannot be read; in a host, and alone with their inputs given.
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,8 @@
 
 #include "host/host.h"
 #include "sim/core/host.h"
+#include "sim/core/vessel_record.h"
+#include "sim/visuals/visuals.h"
 #include "tests/support/test_tree.h"
 
 namespace {
@@ -150,14 +153,14 @@ TEST_F(VisualsTest, CameraRangeCreatesAndDestroysTheVisualTwice)
         {0.0, true}, {5000.0, false},
     };
     for (const Stage& s : stages) {
-        host.cameraPos = at + VECTOR3{0.0, s.distance, 0.0};
+        host.camera().place(at + VECTOR3{0.0, s.distance, 0.0});
         host.step(0.01);
         EXPECT_EQ(host.visuals().visualOf(v) != nullptr, s.shown) << "camera at " << s.distance << " m";
     }
     EXPECT_EQ(probe.events, (std::vector<std::string>{"V created 1", "V destroyed 1", "V created 1", "V destroyed 1"}));
 
     host.visuals().setAutomatic(false);
-    host.cameraPos = at;
+    host.camera().place(at);
     host.step(0.01);
     EXPECT_EQ(host.visuals().count(), 0u) << "no automatic visuals when switched off";
 }
@@ -210,4 +213,34 @@ TEST_F(VisualsTest, DestroyingAVesselDestroysItsVisualBeforeTheModuleExits)
     EXPECT_EQ(probe.events, (std::vector<std::string>{"A created 1", "A destroyed 1", "A exit"}));
     EXPECT_TRUE(probe.meshAtDestroy) << "the module can still restore its materials";
     EXPECT_EQ(host.visuals().count(), 0u);
+}
+
+TEST(VisualsWithoutAHost, ReadTheFolderGivenWarnTheSinkGivenAndMeasureFromTheCameraGiven)
+{
+    testing_support::ScratchTree tree;
+    tree.write("Parts/box.msh", kBoxMesh);
+    std::vector<std::string> warnings;
+    sim::Visuals visuals(tree.path() / "Parts", [&](std::string text) { warnings.push_back(std::move(text)); });
+    EXPECT_NE(visuals.meshTemplate("box"), nullptr);
+    EXPECT_EQ(visuals.meshTemplate("missing"), nullptr);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("Parts/missing.msh: cannot read the mesh file"), std::string::npos) << warnings[0];
+
+    // Two vessels without a module, each in view within 1000 m (size 10 m / limit 0.01).
+    std::vector<std::unique_ptr<sim::VesselRecord>> vessels;
+    for (const char* name : {"near", "far"}) {
+        auto& v = *vessels.emplace_back(std::make_unique<sim::VesselRecord>(name, "R"));
+        v.size = 10.0;
+        v.visibilityLimit = 0.01;
+        v.meshes.push_back({"box"});
+    }
+    vessels[1]->state.posGlobal = {5000.0, 0.0, 0.0};
+    visuals.updateRange(vessels, {0.0, 0.0, 100.0});
+    EXPECT_NE(visuals.visualOf(*vessels[0]), nullptr);
+    EXPECT_EQ(visuals.visualOf(*vessels[1]), nullptr);
+    visuals.updateRange(vessels, {5000.0, 0.0, 999.0});
+    EXPECT_EQ(visuals.visualOf(*vessels[0]), nullptr);
+    ASSERT_NE(visuals.visualOf(*vessels[1]), nullptr);
+    EXPECT_NE(visuals.visualOf(*vessels[1])->meshes.at(0), nullptr);
+    EXPECT_EQ(visuals.count(), 1u);
 }

@@ -1,0 +1,64 @@
+// Capture of docking ports that come together: the search for free port pairs within the
+// capture distance, and the memory of recent separations that keeps a parted pair apart.
+//
+// The search hashes the free ports into cubic cells a little over the capture distance
+// wide and compares each port with those in its own and the 26 neighbouring cells: time
+// linear in the number of ports when they are spread out (as vessels are), where the
+// exhaustive comparison of every pair was quadratic.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+#include "sim/core/vessel_record.h"
+#include "sim/physics/superstructure.h"
+
+namespace sim {
+
+struct PortPair {
+    HostDock* a = nullptr;  // on the vessel earlier in the list
+    HostDock* b = nullptr;
+    bool operator==(const PortPair&) const = default;
+};
+
+// Whether a pair of ports (a on the vessel earlier in the list) is kept from joining.
+using PortPairFilter = std::function<bool(const HostDock& a, const HostDock& b)>;
+
+// The pairs of free ports (no mate) on different vessels of `vessels` whose global
+// positions are at most `captureDistance` [m] apart (|pa - pb|^2 <= d^2), except those
+// `suppressed` names. In the order of the exhaustive search: a's vessel, then b's vessel,
+// then a's port, then b's port, each in list order, a's vessel before b's. Positions are
+// taken as they are now: joining a pair moves vessels, so the caller joins the pairs in
+// order and a join refuses a port that an earlier pair took.
+std::vector<PortPair> findCapturePairs(VesselList vessels, double captureDistance,
+                                       const PortPairFilter& suppressed = {});
+
+// Remembers recent separations so that the same pair is not re-captured at once.
+class CaptureMonitor {
+public:
+    // Keeps a and b (either order) from joining until simulation time `until` [s].
+    void separated(const HostDock& a, const HostDock& b, double until);
+    // Whether the pair is kept apart at time `now` [s].
+    bool suppressed(const HostDock& a, const HostDock& b, double now) const;
+    // The pairs to join at time `now` [s]: findCapturePairs, less the pairs kept apart.
+    // Forgets the separations that have run out.
+    std::vector<PortPair> pairsToJoin(VesselList vessels, double now, double captureDistance);
+    // Drops every entry that names a port of `vessel` (before the vessel goes).
+    void forget(const VesselRecord& vessel);
+
+private:
+    struct Key {  // the two ports, lower address first
+        const HostDock* first;
+        const HostDock* second;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const;
+    };
+    static Key keyOf(const HostDock& a, const HostDock& b);
+    std::unordered_map<Key, double, KeyHash> until_;  // simulation time [s]
+};
+
+}  // namespace sim

@@ -1,0 +1,32 @@
+#include "sim/physics/superstructure.h"
+
+namespace sim {
+
+const std::vector<VesselRecord*>& SuperstructureWalk::from(VesselRecord& root)
+{
+    members_.clear();
+    if (!listed_.insert(&root).second)
+        return members_;
+    members_.push_back(&root);
+    for (std::size_t i = 0; i < members_.size(); ++i) {
+        for (const auto& dock : members_[i]->docks) {
+            VesselRecord* mate = dock->mate ? dock->mate->owner : nullptr;
+            if (mate && listed_.insert(mate).second)
+                members_.push_back(mate);
+        }
+    }
+    return members_;
+}
+
+void SuperstructureWalk::restart()
+{
+    listed_.clear();
+}
+
+std::vector<VesselRecord*> superstructureOf(VesselRecord& vessel)
+{
+    SuperstructureWalk walk;
+    return walk.from(vessel);
+}
+
+}  // namespace sim

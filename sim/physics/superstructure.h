@@ -1,0 +1,38 @@
+// Superstructures: vessels joined through docking ports. One walk lists a superstructure's
+// members, and every caller (docking, the propagator, the host, the interface) uses it, so
+// that all agree on the members and on their order, on which a composite's sums depend.
+#pragma once
+
+#include <memory>
+#include <span>
+#include <unordered_set>
+#include <vector>
+
+#include "sim/core/vessel_record.h"
+
+namespace sim {
+
+// The vessels of a simulation, in the host's order. Physics reads and moves them; it does
+// not own them.
+using VesselList = std::span<const std::unique_ptr<VesselRecord>>;
+
+// Lists superstructures, each vessel at most once until restart(): a vessel already
+// listed belongs to a superstructure already seen. Time and memory linear in the members.
+class SuperstructureWalk {
+public:
+    // The superstructure of `root`: `root` first, then breadth-first through the docked
+    // ports (each vessel's ports in index order), every vessel once. Empty when `root` was
+    // listed before. Valid until the next call.
+    const std::vector<VesselRecord*>& from(VesselRecord& root);
+    // Forgets which vessels were listed.
+    void restart();
+
+private:
+    std::vector<VesselRecord*> members_;
+    std::unordered_set<const VesselRecord*> listed_;
+};
+
+// The superstructure of `vessel` as SuperstructureWalk::from lists it, `vessel` first.
+std::vector<VesselRecord*> superstructureOf(VesselRecord& vessel);
+
+}  // namespace sim
