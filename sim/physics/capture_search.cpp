@@ -13,26 +13,13 @@ namespace sim {
 
 namespace {
 
-struct FreePort {
-    HostDock* port = nullptr;
-    std::size_t vessel = 0;  // index in the vessel list
-    VECTOR3 posGlobal{};     // [m]
-};
-
-struct Cell {
-    std::int64_t x, y, z;
-    bool operator==(const Cell&) const = default;
-};
-
-struct CellHash {
-    std::size_t operator()(const Cell& c) const
-    {
-        std::uint64_t h = static_cast<std::uint64_t>(c.x) * 0x9E3779B97F4A7C15ull;
-        h ^= static_cast<std::uint64_t>(c.y) * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
-        h ^= static_cast<std::uint64_t>(c.z) * 0x165667B19E3779F9ull + (h << 6) + (h >> 2);
-        return static_cast<std::size_t>(h);
-    }
-};
+std::size_t hashOf(std::int64_t x, std::int64_t y, std::int64_t z)
+{
+    std::uint64_t h = static_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15ull;
+    h ^= static_cast<std::uint64_t>(y) * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
+    h ^= static_cast<std::uint64_t>(z) * 0x165667B19E3779F9ull + (h << 6) + (h >> 2);
+    return static_cast<std::size_t>(h ^ (h >> 29));
+}
 
 constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
 
@@ -46,13 +33,21 @@ bool isFinite(const VECTOR3& p)
 std::vector<PortPair> findCapturePairs(VesselList vessels, double captureDistance, const PortPairFilter& suppressed)
 {
     std::vector<PortPair> pairs;
+    CaptureSearch().find(vessels, captureDistance, suppressed, pairs);
+    return pairs;
+}
+
+void CaptureSearch::find(VesselList vessels, double captureDistance, const PortPairFilter& suppressed,
+                         std::vector<PortPair>& pairs, Method method)
+{
+    pairs.clear();
     const double limit2 = captureDistance * captureDistance;
     if (!(limit2 >= 0.0))
-        return pairs;  // a NaN distance: no gap compares within it
+        return;  // a NaN distance: no gap compares within it
 
     // The free ports in list order: by vessel, then by port. A port at a non-finite
     // position is within no distance of another (its gap is infinite or NaN).
-    std::vector<FreePort> ports;
+    ports_.clear();
     double extent = 0.0;  // the largest |coordinate| of a free port [m]
     for (std::size_t i = 0; i < vessels.size(); ++i) {
         for (const auto& dock : vessels[i]->docks) {
@@ -61,11 +56,54 @@ std::vector<PortPair> findCapturePairs(VesselList vessels, double captureDistanc
             const VECTOR3 p = portGlobalPos(*dock);
             if (!isFinite(p))
                 continue;
-            ports.push_back({dock.get(), i, p});
+            ports_.push_back({dock.get(), i, p});
             extent = std::max({extent, std::abs(p.x), std::abs(p.y), std::abs(p.z)});
         }
     }
+    if (method == Method::Pairwise || (method == Method::Automatic && ports_.size() <= kPairwiseUpTo))
+        pairwise(limit2, suppressed, pairs);
+    else
+        byCells(captureDistance, extent, suppressed, pairs);
+}
 
+void CaptureSearch::pairwise(double limit2, const PortPairFilter& suppressed, std::vector<PortPair>& pairs) const
+{
+    // Ports come grouped by vessel; a's vessel, b's vessel, a's port, b's port is the order.
+    const std::size_t n = ports_.size();
+    for (std::size_t a0 = 0; a0 < n;) {
+        std::size_t a1 = a0;
+        while (a1 < n && ports_[a1].vessel == ports_[a0].vessel)
+            ++a1;
+        for (std::size_t b0 = a1; b0 < n;) {
+            std::size_t b1 = b0;
+            while (b1 < n && ports_[b1].vessel == ports_[b0].vessel)
+                ++b1;
+            for (std::size_t i = a0; i < a1; ++i) {
+                for (std::size_t j = b0; j < b1; ++j) {
+                    const VECTOR3 gap = ports_[i].posGlobal - ports_[j].posGlobal;
+                    if (dotp(gap, gap) <= limit2 && !(suppressed && suppressed(*ports_[i].port, *ports_[j].port)))
+                        pairs.push_back({ports_[i].port, ports_[j].port});
+                }
+            }
+            b0 = b1;
+        }
+        a0 = a1;
+    }
+}
+
+std::size_t CaptureSearch::slotOf(const Cell& c) const
+{
+    const std::size_t mask = table_.size() - 1;
+    std::size_t s = hashOf(c.x, c.y, c.z) & mask;
+    while (table_[s].used && !(table_[s].cell == c))
+        s = (s + 1) & mask;
+    return s;
+}
+
+void CaptureSearch::byCells(double captureDistance, double extent, const PortPairFilter& suppressed,
+                            std::vector<PortPair>& pairs)
+{
+    const double limit2 = captureDistance * captureDistance;
     // Cell width w: two ports that pass the test below differ by at most d (1 + 4 eps) in
     // each coordinate, and each quotient x / w is off by at most eps |x| / w, so their
     // cells differ by at most one when w >= d (1 + 4 eps) + 2 eps * extent. The margins
@@ -73,56 +111,58 @@ std::vector<PortPair> findCapturePairs(VesselList vessels, double captureDistanc
     double width = std::abs(captureDistance) * (1.0 + 1e-9) + extent * 1e-15;
     if (!(width > 0.0))
         width = 1.0;  // a zero distance with every port at the origin
-    std::vector<Cell> cells(ports.size());
-    std::unordered_map<Cell, std::size_t, CellHash> firstInCell;  // then `next` links the cell's ports
-    std::vector<std::size_t> next(ports.size(), kNone);
-    firstInCell.reserve(ports.size());
-    for (std::size_t k = 0; k < ports.size(); ++k) {
-        const VECTOR3& p = ports[k].posGlobal;
-        cells[k] = {static_cast<std::int64_t>(std::floor(p.x / width)), static_cast<std::int64_t>(std::floor(p.y / width)),
-                    static_cast<std::int64_t>(std::floor(p.z / width))};
-        const auto [it, first] = firstInCell.try_emplace(cells[k], k);
-        if (!first) {
-            next[k] = it->second;
-            it->second = k;
-        }
+
+    // Open addressing, at most half full, so that a probe ends soon at an empty slot.
+    std::size_t size = 16;
+    while (size < 2 * ports_.size())
+        size *= 2;
+    table_.assign(size, Slot{});
+    cells_.resize(ports_.size());
+    next_.assign(ports_.size(), kNone);
+    for (std::size_t k = 0; k < ports_.size(); ++k) {
+        const VECTOR3& p = ports_[k].posGlobal;
+        cells_[k] = {static_cast<std::int64_t>(std::floor(p.x / width)), static_cast<std::int64_t>(std::floor(p.y / width)),
+                     static_cast<std::int64_t>(std::floor(p.z / width))};
+        Slot& slot = table_[slotOf(cells_[k])];
+        if (slot.used)
+            next_[k] = slot.first;
+        slot = {cells_[k], k, true};
     }
 
-    // The pairs found for the ports of one vessel, as indices into `ports` (a, b); put in
+    // The pairs found for the ports of one vessel, as indices into `ports_` (a, b); put in
     // the exhaustive search's order once that vessel's ports are done.
-    std::vector<std::pair<std::size_t, std::size_t>> found;
+    found_.clear();
     const auto flush = [&] {
-        std::sort(found.begin(), found.end(), [&](const auto& x, const auto& y) {
-            return std::tuple(ports[x.second].vessel, x.first, x.second) < std::tuple(ports[y.second].vessel, y.first, y.second);
+        std::sort(found_.begin(), found_.end(), [&](const auto& x, const auto& y) {
+            return std::tuple(ports_[x.second].vessel, x.first, x.second) < std::tuple(ports_[y.second].vessel, y.first, y.second);
         });
-        for (const auto& [a, b] : found)
-            pairs.push_back({ports[a].port, ports[b].port});
-        found.clear();
+        for (const auto& [a, b] : found_)
+            pairs.push_back({ports_[a].port, ports_[b].port});
+        found_.clear();
     };
-    for (std::size_t k = 0; k < ports.size(); ++k) {
-        const FreePort& a = ports[k];
-        if (k > 0 && a.vessel != ports[k - 1].vessel)
+    for (std::size_t k = 0; k < ports_.size(); ++k) {
+        const FreePort& a = ports_[k];
+        if (k > 0 && a.vessel != ports_[k - 1].vessel)
             flush();
         for (std::int64_t dx = -1; dx <= 1; ++dx) {
             for (std::int64_t dy = -1; dy <= 1; ++dy) {
                 for (std::int64_t dz = -1; dz <= 1; ++dz) {
-                    const auto it = firstInCell.find({cells[k].x + dx, cells[k].y + dy, cells[k].z + dz});
-                    if (it == firstInCell.end())
+                    const Slot& slot = table_[slotOf({cells_[k].x + dx, cells_[k].y + dy, cells_[k].z + dz})];
+                    if (!slot.used)
                         continue;
-                    for (std::size_t q = it->second; q != kNone; q = next[q]) {
-                        const FreePort& b = ports[q];
+                    for (std::size_t q = slot.first; q != kNone; q = next_[q]) {
+                        const FreePort& b = ports_[q];
                         if (b.vessel <= a.vessel)
                             continue;  // the pair is met from its earlier vessel only
                         const VECTOR3 gap = a.posGlobal - b.posGlobal;
                         if (dotp(gap, gap) <= limit2 && !(suppressed && suppressed(*a.port, *b.port)))
-                            found.emplace_back(k, q);
+                            found_.emplace_back(k, q);
                     }
                 }
             }
         }
     }
     flush();
-    return pairs;
 }
 
 CaptureMonitor::Key CaptureMonitor::keyOf(const HostDock& a, const HostDock& b)
@@ -150,11 +190,15 @@ bool CaptureMonitor::suppressed(const HostDock& a, const HostDock& b, double now
     return it != until_.end() && it->second > now;
 }
 
-std::vector<PortPair> CaptureMonitor::pairsToJoin(VesselList vessels, double now, double captureDistance)
+const std::vector<PortPair>& CaptureMonitor::pairsToJoin(VesselList vessels, double now, double captureDistance)
 {
     std::erase_if(until_, [&](const auto& entry) { return entry.second <= now; });
-    return findCapturePairs(vessels, captureDistance,
-                            [&](const HostDock& a, const HostDock& b) { return suppressed(a, b, now); });
+    // Without separations to honour (nearly every step) the search is given no filter.
+    PortPairFilter filter;
+    if (!until_.empty())
+        filter = [&](const HostDock& a, const HostDock& b) { return suppressed(a, b, now); };
+    search_.find(vessels, captureDistance, filter, pairs_);
+    return pairs_;
 }
 
 void CaptureMonitor::forget(const VesselRecord& vessel)

@@ -1,13 +1,15 @@
 // Capture of docking ports that come together: the search for free port pairs within the
 // capture distance, and the memory of recent separations that keeps a parted pair apart.
 //
-// The search hashes the free ports into cubic cells a little over the capture distance
-// wide and compares each port with those in its own and the 26 neighbouring cells: time
-// linear in the number of ports when they are spread out (as vessels are), where the
-// exhaustive comparison of every pair was quadratic.
+// With many free ports the search hashes them into cubic cells a little over the capture
+// distance wide and compares each port with those in its own and the 26 neighbouring
+// cells: time linear in the number of ports when they are spread out (as vessels are),
+// where comparing every pair is quadratic. A few ports (a tether and its payload) are
+// compared pair by pair, which costs less than filling the cells.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <unordered_map>
 #include <vector>
@@ -35,6 +37,48 @@ using PortPairFilter = std::function<bool(const HostDock& a, const HostDock& b)>
 std::vector<PortPair> findCapturePairs(VesselList vessels, double captureDistance,
                                        const PortPairFilter& suppressed = {});
 
+// The same search, keeping its working storage from call to call so that a step allocates
+// nothing once the number of ports has been reached.
+class CaptureSearch {
+public:
+    enum class Method {
+        Automatic,  // pair by pair up to kPairwiseUpTo free ports, else by cells
+        Pairwise,
+        Cells,
+    };
+    static constexpr std::size_t kPairwiseUpTo = 24;
+
+    // Writes the pairs, as findCapturePairs gives them, to `pairs` (emptied first).
+    void find(VesselList vessels, double captureDistance, const PortPairFilter& suppressed, std::vector<PortPair>& pairs,
+              Method method = Method::Automatic);
+
+private:
+    struct FreePort {
+        HostDock* port = nullptr;
+        std::size_t vessel = 0;  // index in the vessel list
+        VECTOR3 posGlobal{};     // [m]
+    };
+    struct Cell {
+        std::int64_t x, y, z;
+        bool operator==(const Cell&) const = default;
+    };
+    struct Slot {  // of the open-addressed table of occupied cells
+        Cell cell{};
+        std::size_t first = 0;  // the cell's last port listed; `next_` links the others
+        bool used = false;
+    };
+
+    void pairwise(double limit2, const PortPairFilter& suppressed, std::vector<PortPair>& pairs) const;
+    void byCells(double captureDistance, double extent, const PortPairFilter& suppressed, std::vector<PortPair>& pairs);
+    std::size_t slotOf(const Cell& cell) const;  // its slot, or the empty one where it would go
+
+    std::vector<FreePort> ports_;  // in list order: by vessel, then by port
+    std::vector<Cell> cells_;      // per port
+    std::vector<std::size_t> next_;
+    std::vector<Slot> table_;      // size a power of two, at least twice the ports
+    std::vector<std::pair<std::size_t, std::size_t>> found_;
+};
+
 // Remembers recent separations so that the same pair is not re-captured at once.
 class CaptureMonitor {
 public:
@@ -43,8 +87,8 @@ public:
     // Whether the pair is kept apart at time `now` [s].
     bool suppressed(const HostDock& a, const HostDock& b, double now) const;
     // The pairs to join at time `now` [s]: findCapturePairs, less the pairs kept apart.
-    // Forgets the separations that have run out.
-    std::vector<PortPair> pairsToJoin(VesselList vessels, double now, double captureDistance);
+    // Forgets the separations that have run out. The list holds until the next call.
+    const std::vector<PortPair>& pairsToJoin(VesselList vessels, double now, double captureDistance);
     // Drops every entry that names a port of `vessel` (before the vessel goes).
     void forget(const VesselRecord& vessel);
 
@@ -59,6 +103,8 @@ private:
     };
     static Key keyOf(const HostDock& a, const HostDock& b);
     std::unordered_map<Key, double, KeyHash> until_;  // simulation time [s]
+    CaptureSearch search_;
+    std::vector<PortPair> pairs_;
 };
 
 }  // namespace sim

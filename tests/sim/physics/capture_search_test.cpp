@@ -53,6 +53,21 @@ std::vector<sim::PortPair> exhaustiveSearch(const Vessels& vessels, double d, co
     return pairs;
 }
 
+using Method = sim::CaptureSearch::Method;
+constexpr Method kMethods[] = {Method::Automatic, Method::Pairwise, Method::Cells};
+
+const char* nameOf(Method m)
+{
+    return m == Method::Automatic ? "automatic" : m == Method::Pairwise ? "pairwise" : "cells";
+}
+
+std::vector<sim::PortPair> search(const Vessels& vessels, double d, Method method, const sim::PortPairFilter& suppressed = {})
+{
+    std::vector<sim::PortPair> pairs{{nullptr, nullptr}};  // emptied by the search
+    sim::CaptureSearch().find(vessels, d, suppressed, pairs, method);
+    return pairs;
+}
+
 // A set of port pairs, either order, as a suppression filter.
 struct PairSet {
     std::set<std::pair<const HostDock*, const HostDock*>> pairs;
@@ -120,12 +135,19 @@ TEST(CaptureSearch, FindsWhatTheExhaustiveSearchFindsOnRandomLayouts)
         {3, 500, 0.37},
         {4, 250, 2.5e-3},
     };
+    sim::CaptureSearch reused;  // its storage carried from layout to layout must not show
+    std::vector<sim::PortPair> found;
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE("seed " + std::to_string(c.seed));
         const Vessels vessels = randomLayout(c);
         const auto all = exhaustiveSearch(vessels, c.captureDistance, {});
         ASSERT_GT(all.size(), 40u);  // the layout does test something
         EXPECT_EQ(sim::findCapturePairs(vessels, c.captureDistance), all);
+        for (const Method m : kMethods) {
+            EXPECT_EQ(search(vessels, c.captureDistance, m), all) << nameOf(m);
+            reused.find(vessels, c.captureDistance, {}, found, m);
+            EXPECT_EQ(found, all) << nameOf(m) << ", storage reused";
+        }
 
         // Suppress about a third of the pairs found, and some pairs of ports far apart.
         std::mt19937 rng(c.seed + 100);
@@ -142,6 +164,8 @@ TEST(CaptureSearch, FindsWhatTheExhaustiveSearchFindsOnRandomLayouts)
         const auto expected = exhaustiveSearch(vessels, c.captureDistance, suppressed.filter());
         EXPECT_LT(expected.size(), all.size());
         EXPECT_EQ(sim::findCapturePairs(vessels, c.captureDistance, suppressed.filter()), expected);
+        for (const Method m : kMethods)
+            EXPECT_EQ(search(vessels, c.captureDistance, m, suppressed.filter()), expected) << nameOf(m);
     }
 }
 
@@ -170,10 +194,12 @@ TEST(CaptureSearch, JoinsAtExactlyTheCaptureDistanceAndAcrossCellBoundaries)
         Vessels vessels;
         addPort(addVessel(vessels, c.a), {0, 0, 0});
         addPort(addVessel(vessels, c.b), {0, 0, 0});
-        const auto found = sim::findCapturePairs(vessels, c.d);
-        EXPECT_EQ(found.size(), c.joined ? 1u : 0u) << "a (" << c.a.x << ", " << c.a.y << ", " << c.a.z << "), b ("
-                                                    << c.b.x << ", " << c.b.y << ", " << c.b.z << "), d " << c.d;
-        EXPECT_EQ(found, exhaustiveSearch(vessels, c.d, {}));
+        for (const Method m : kMethods) {
+            const auto found = search(vessels, c.d, m);
+            EXPECT_EQ(found.size(), c.joined ? 1u : 0u) << nameOf(m) << ": a (" << c.a.x << ", " << c.a.y << ", " << c.a.z
+                                                        << "), b (" << c.b.x << ", " << c.b.y << ", " << c.b.z << "), d " << c.d;
+            EXPECT_EQ(found, exhaustiveSearch(vessels, c.d, {}));
+        }
     }
 
     // A sweep: pairs d apart, and within and beyond by an ulp and by 1e-7 d (more than the
@@ -189,7 +215,7 @@ TEST(CaptureSearch, JoinsAtExactlyTheCaptureDistanceAndAcrossCellBoundaries)
                         Vessels vessels;
                         addPort(addVessel(vessels, a), {0, 0, 0});
                         addPort(addVessel(vessels, a + step * (d * scale)), {0, 0, 0});
-                        const auto found = sim::findCapturePairs(vessels, d);
+                        const auto found = search(vessels, d, Method::Cells);
                         ASSERT_EQ(found, exhaustiveSearch(vessels, d, {})) << "d " << d << ", base " << base << ", k " << k;
                         (found.empty() ? apart : joined)++;
                     }
