@@ -5,9 +5,16 @@ namespace sim {
 
 class Host;
 
+namespace detail {
+extern Host* g_currentHost;  // kept by enterHost and leaveHost
+}
+
 // The host that global functions (oapi..., VESSEL methods) act on: the newest host that
-// still exists; null when none does.
-Host* currentHost();
+// still exists; null when none does. Inline: every host call asks for it.
+inline Host* currentHost()
+{
+    return detail::g_currentHost;
+}
 // A new host becomes current.
 void enterHost(Host* host);
 // A host that goes: the newest of those left becomes current, whatever order hosts are

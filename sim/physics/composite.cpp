@@ -16,12 +16,15 @@ void Composite::build(const std::vector<VesselRecord*>& vessels)
     const KinematicState& root = vessels.front()->state;
     VECTOR3 weighted{0.0, 0.0, 0.0};
     VECTOR3 momentum{0.0, 0.0, 0.0};
+    const Mat3 rootTransposed = root.rotBodyToGlobal.transposed();
     for (VesselRecord* v : vessels) {
         MemberPose m;
         m.vessel = v;
         m.mass = v->mass();
-        m.posRoot = root.rotBodyToGlobal.tmul(v->state.posGlobal - root.posGlobal);
-        m.rotToRoot = root.rotBodyToGlobal.transposed() * v->state.rotBodyToGlobal;
+        if (v != vessels.front()) {
+            m.posRoot = rootTransposed * (v->state.posGlobal - root.posGlobal);
+            m.rotToRoot = rootTransposed * v->state.rotBodyToGlobal;
+        }  // the root is at the root frame's origin, its axes the root frame's, exactly
         members.push_back(m);
         mass += m.mass;
         weighted += m.mass * m.posRoot;
@@ -31,6 +34,11 @@ void Composite::build(const std::vector<VesselRecord*>& vessels)
     cgGlobal = root.posGlobal + root.rotBodyToGlobal * cgRoot;
     velGlobal = mass > 0.0 ? momentum / mass : root.velGlobal;
 
+    if (members.size() == 1) {  // a lone vessel: its own inertia and spin
+        inertia = vesselInertia(*vessels.front());
+        angularMomentumGlobal = root.rotBodyToGlobal * (inertia * root.omegaBody);
+        return;
+    }
     inertia = zeroMatrix();
     VECTOR3 L{0.0, 0.0, 0.0};
     for (const MemberPose& m : members) {

@@ -117,11 +117,13 @@ void Propagator::writeBack(const BodyState& s)
     const VECTOR3 rootPos = s.posGlobal - R0 * composite_.cgRoot;
     const VECTOR3 omegaGlobal = R0 * s.omegaBody;
     for (const MemberPose& m : composite_.members) {
+        // The root's pose in the root frame is the identity: its products are skipped.
+        const bool root = &m == &composite_.members.front();
         KinematicState& k = m.vessel->state;
-        k.posGlobal = rootPos + R0 * m.posRoot;
-        k.rotBodyToGlobal = orthonormalised(R0 * m.rotToRoot);
+        k.posGlobal = root ? rootPos : rootPos + R0 * m.posRoot;
+        k.rotBodyToGlobal = orthonormalised(root ? R0 : R0 * m.rotToRoot);
         k.velGlobal = s.velGlobal + crossp(omegaGlobal, k.posGlobal - s.posGlobal);
-        k.omegaBody = m.rotToRoot.tmul(s.omegaBody);
+        k.omegaBody = root ? s.omegaBody : m.rotToRoot.tmul(s.omegaBody);
     }
 }
 

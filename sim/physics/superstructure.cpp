@@ -5,13 +5,13 @@ namespace sim {
 const std::vector<VesselRecord*>& SuperstructureWalk::from(VesselRecord& root)
 {
     members_.clear();
-    if (!listed_.insert(&root).second)
+    if (!listed_.insert(&root))
         return members_;
     members_.push_back(&root);
     for (std::size_t i = 0; i < members_.size(); ++i) {
         for (const auto& dock : members_[i]->docks) {
             VesselRecord* mate = dock->mate ? dock->mate->owner : nullptr;
-            if (mate && listed_.insert(mate).second)
+            if (mate && listed_.insert(mate))
                 members_.push_back(mate);
         }
     }

@@ -5,10 +5,10 @@
 
 #include <memory>
 #include <span>
-#include <unordered_set>
 #include <vector>
 
 #include "sim/core/vessel_record.h"
+#include "sim/physics/pointer_set.h"
 
 namespace sim {
 
@@ -29,7 +29,7 @@ public:
 
 private:
     std::vector<VesselRecord*> members_;
-    std::unordered_set<const VesselRecord*> listed_;
+    PointerSet listed_;
 };
 
 // The superstructure of `vessel` as SuperstructureWalk::from lists it, `vessel` first.

@@ -73,7 +73,12 @@ bool Visuals::create(VesselRecord& vessel)
         const HostMesh* source = meshTemplate(entry.name);
         visual->meshes.push_back(source ? std::make_unique<HostMesh>(*source) : nullptr);
     }
-    HostVisual* handle = visuals_.emplace_back(std::move(visual)).get();
+    for (const auto& mesh : visual->meshes)
+        if (mesh)
+            liveMeshes_.insert(mesh.get());
+    HostVisual* handle = visual.get();
+    liveVisuals_.insert(handle);
+    visuals_.emplace(&vessel, std::move(visual));
     if (VESSEL2* cb = vessel.callbacks())
         cb->clbkVisualCreated(handle, kVisualsPerVessel);
     return true;
@@ -87,7 +92,10 @@ bool Visuals::destroy(VesselRecord& vessel)
     // The module restores what it changed while the meshes still exist.
     if (VESSEL2* cb = vessel.callbacks())
         cb->clbkVisualDestroyed(handle, kVisualsPerVessel);
-    std::erase_if(visuals_, [&](const auto& v) { return v.get() == handle; });
+    for (const auto& mesh : handle->meshes)
+        liveMeshes_.erase(mesh.get());
+    liveVisuals_.erase(handle);
+    visuals_.erase(&vessel);
     return true;
 }
 
@@ -110,29 +118,18 @@ void Visuals::updateRange(const std::vector<std::unique_ptr<VesselRecord>>& vess
 
 HostVisual* Visuals::visualOf(const VesselRecord& vessel) const
 {
-    for (const auto& v : visuals_) {
-        if (v->owner == &vessel)
-            return v.get();
-    }
-    return nullptr;
+    const auto it = visuals_.find(&vessel);
+    return it == visuals_.end() ? nullptr : it->second.get();
 }
 
 bool Visuals::isLive(const void* visual) const
 {
-    return visual && std::any_of(visuals_.begin(), visuals_.end(), [&](const auto& v) { return v.get() == visual; });
+    return visual && liveVisuals_.count(visual) > 0;
 }
 
 bool Visuals::holdsMesh(const void* mesh) const
 {
-    if (!mesh)
-        return false;
-    for (const auto& v : visuals_) {
-        for (const auto& m : v->meshes) {
-            if (m.get() == mesh)
-                return true;
-        }
-    }
-    return false;
+    return mesh && liveMeshes_.count(mesh) > 0;
 }
 
 }  // namespace sim

@@ -10,6 +10,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "host/vector.h"
@@ -67,7 +69,11 @@ private:
     WarningSink warn_;
     bool automatic_ = true;
     std::map<std::string, std::unique_ptr<HostMesh>> templates_;  // null: could not be read
-    std::vector<std::unique_ptr<HostVisual>> visuals_;
+    // Looked up by owner every step and by handle on every mesh call: hashed, so that the
+    // cost of a look-up does not grow with the number of visuals.
+    std::unordered_map<const VesselRecord*, std::unique_ptr<HostVisual>> visuals_;
+    std::unordered_set<const void*> liveVisuals_;  // the handles of the visuals that exist
+    std::unordered_set<const void*> liveMeshes_;   // the meshes of those visuals
 };
 
 }  // namespace sim

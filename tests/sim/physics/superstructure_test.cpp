@@ -1,11 +1,13 @@
 // The one walk over docked vessels: root first, then breadth-first through the docked
 // ports in index order, every vessel once, and a vessel listed once per walk.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "sim/physics/pointer_set.h"
 #include "sim/physics/superstructure.h"
 
 namespace {
@@ -64,5 +66,22 @@ TEST(Superstructure, ListsRootFirstThenBreadthFirstByPortIndex)
             if (const auto& g = walk.from(*v); !g.empty())
                 groups.push_back(g);
         EXPECT_EQ(groups, (std::vector<std::vector<sim::VesselRecord*>>{f.list({0, 1, 3, 2, 4}), f.list({5})}));
+    }
+}
+
+// The walk's set of listed vessels: through its growth, with pointers that share their
+// low bits (records are allocated at aligned addresses), and emptied between walks.
+TEST(PointerSet, HoldsEachPointerOnceThroughGrowthAndClearing)
+{
+    std::vector<std::uint64_t> storage(5000);
+    sim::PointerSet set;
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t i = 0; i < storage.size(); i += 2)
+            ASSERT_TRUE(set.insert(&storage[i])) << "round " << round << ", " << i;
+        for (std::size_t i = 0; i < storage.size(); ++i)
+            ASSERT_EQ(set.insert(&storage[i]), i % 2 == 1) << "round " << round << ", " << i;
+        EXPECT_EQ(set.size(), storage.size());
+        set.clear();
+        EXPECT_EQ(set.size(), 0u);
     }
 }
