@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "veskar/constants.h"
+#include "veskar/payload_side.h"
 #include "veskar/veskar.h"
 
 namespace {
@@ -13,6 +14,7 @@ double clampedAcos(double c)
 {
     return std::acos(std::clamp(c, -1.0, 1.0));
 }
+
 }  // namespace
 
 bool Veskar::hasPayload()
@@ -50,6 +52,7 @@ double Veskar::getPayloadVVAngle()
     const VECTOR3 H = unit(crossp(unit(crossp(RVelRef, RPosRef)), RVelRef));
 
     const double a1 = clampedAcos(dotp(VesselRef, H));
-    const double a2 = clampedAcos(dotp(VesselRef, RVelRef));
-    return a2 < kPi / 2 ? -a1 : a1;
+    // Negative while the port is ahead: while a2 = arccos(VesselRef . RVelRef) is less
+    // than kPi / 2, which portAhead decides from the dot product itself.
+    return veskar::portAhead(dotp(VesselRef, RVelRef)) ? -a1 : a1;
 }

@@ -216,14 +216,14 @@ std::string Dialogs::controlText(HWND dialogHandle, int controlId) const
     return c ? c->text : std::string();
 }
 
-bool Dialogs::setText(HWND windowHandle, const std::string& text)
+bool Dialogs::setText(HWND windowHandle, const char* text)
 {
     HostWindow* w = window(windowHandle);
     if (!w)
         return false;
-    if (w->parent && w->className == "button" && text != w->text)
+    if (w->parent && w->className == "button" && w->text != text)
         impl_->events.dialogEvent(EventKind::ControlText, text);
-    w->text = text;
+    w->text.assign(text);  // in the text's own storage: no allocation once it is long enough
     return true;
 }
 

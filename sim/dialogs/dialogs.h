@@ -96,7 +96,7 @@ public:
     // Sets the text of an open dialog or of one of its controls (SetWindowTextA). A button
     // whose caption changes tells the sink (ControlText): the caption tells the user what
     // state the dialog is in. False for any other window.
-    bool setText(HWND window, const std::string& text);
+    bool setText(HWND window, const char* text);  // text: not null, NUL-terminated
 
     // Sends a message to an open dialog: in process straight to its procedure, or to the
     // default handling if it has none; on Windows through the system.

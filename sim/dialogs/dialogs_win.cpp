@@ -231,10 +231,10 @@ std::string Dialogs::controlText(HWND dialog, int controlId) const
     return c ? windowText(c) : std::string();
 }
 
-bool Dialogs::setText(HWND window, const std::string& text)
+bool Dialogs::setText(HWND window, const char* text)
 {
     // A watched button tells the sink itself (buttonProc).
-    return impl_->isLive(window) && SetWindowTextA(window, text.c_str());
+    return impl_->isLive(window) && SetWindowTextA(window, text);
 }
 
 INT_PTR Dialogs::send(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)

@@ -7,7 +7,7 @@ Mat3 vesselInertia(const VesselRecord& v)
     return diagonal(v.pmi * v.mass());
 }
 
-void Composite::build(const std::vector<VesselRecord*>& vessels)
+void Composite::buildMassProperties(const std::vector<VesselRecord*>& vessels)
 {
     members.clear();
     mass = 0.0;
@@ -34,16 +34,26 @@ void Composite::build(const std::vector<VesselRecord*>& vessels)
     cgGlobal = root.posGlobal + root.rotBodyToGlobal * cgRoot;
     velGlobal = mass > 0.0 ? momentum / mass : root.velGlobal;
 
-    if (members.size() == 1) {  // a lone vessel: its own inertia and spin
+    if (members.size() == 1) {  // a lone vessel: its own inertia
         inertia = vesselInertia(*vessels.front());
-        angularMomentumGlobal = root.rotBodyToGlobal * (inertia * root.omegaBody);
         return;
     }
     inertia = zeroMatrix();
+    for (const MemberPose& m : members)
+        inertia = inertia + rotateTensor(m.rotToRoot, vesselInertia(*m.vessel)) + pointInertia(m.mass, m.posRoot - cgRoot);
+}
+
+void Composite::build(const std::vector<VesselRecord*>& vessels)
+{
+    buildMassProperties(vessels);
     VECTOR3 L{0.0, 0.0, 0.0};
+    if (members.empty()) {
+        angularMomentumGlobal = L;
+        return;
+    }
+    const KinematicState& root = members.front().vessel->state;
     for (const MemberPose& m : members) {
         const Mat3 own = rotateTensor(m.rotToRoot, vesselInertia(*m.vessel));
-        inertia = inertia + own + pointInertia(m.mass, m.posRoot - cgRoot);
         const KinematicState& s = m.vessel->state;
         L += root.rotBodyToGlobal * (own * (m.rotToRoot * s.omegaBody)) + m.mass * crossp(s.posGlobal - cgGlobal, s.velGlobal - velGlobal);
     }

@@ -28,6 +28,9 @@ struct Composite {
 
     // Builds the composite of `vessels` (root first) from their current states.
     void build(const std::vector<VesselRecord*>& vessels);
+    // The same but for the angular momentum, which is left as it was: what a step of the
+    // propagator needs, which takes the spin from the root.
+    void buildMassProperties(const std::vector<VesselRecord*>& vessels);
     // The angular velocity [rad/s, root frame] that carries the angular momentum; the
     // root's own when the inertia is singular.
     VECTOR3 angularVelocity() const;

@@ -64,9 +64,24 @@ Mat3 rotationFromAngles(const VECTOR3& abc)
     return rotX(abc.x) * rotY(abc.y) * rotZ(abc.z);
 }
 
+double angleOfPoint(double y, double x)
+{
+    if (!std::isfinite(y) || !std::isfinite(x) || (x == 0.0 && y == 0.0))
+        return std::atan2(y, x);  // infinities, NaNs and the origin's signed zeros
+    constexpr double kPiFull = 3.141592653589793;
+    constexpr double kHalfPi = 1.5707963267948966;
+    if (std::abs(y) <= std::abs(x)) {
+        const double a = std::atan(y / x);  // |a| <= pi / 4
+        if (x > 0.0)
+            return a;
+        return std::signbit(y) ? a - kPiFull : a + kPiFull;
+    }
+    return (y > 0.0 ? kHalfPi : -kHalfPi) - std::atan(x / y);
+}
+
 VECTOR3 anglesFromRotation(const Mat3& R)
 {
-    return {std::atan2(R(1, 2), R(2, 2)), -std::asin(std::clamp(R(0, 2), -1.0, 1.0)), std::atan2(R(0, 1), R(0, 0))};
+    return {angleOfPoint(R(1, 2), R(2, 2)), -std::asin(std::clamp(R(0, 2), -1.0, 1.0)), angleOfPoint(R(0, 1), R(0, 0))};
 }
 
 Mat3 orthonormalised(const Mat3& R)

@@ -45,7 +45,7 @@ void Propagator::stepGroup(const std::vector<VesselRecord*>& group, double dt, c
 {
     double remaining = dt;
     for (int n = 0; remaining > 0.0; ++n) {
-        composite_.build(group);
+        composite_.buildMassProperties(group);
         // A body whose centre is below the surface is not in flight: it is held where it is.
         if (length(composite_.cgGlobal) < earth::radius)
             return;
@@ -121,7 +121,9 @@ void Propagator::writeBack(const BodyState& s)
         const bool root = &m == &composite_.members.front();
         KinematicState& k = m.vessel->state;
         k.posGlobal = root ? rootPos : rootPos + R0 * m.posRoot;
-        k.rotBodyToGlobal = orthonormalised(root ? R0 : R0 * m.rotToRoot);
+        // The root's attitude comes from the step's unit quaternion afresh each step, so it
+        // carries no error from step to step; the others' products are made orthonormal.
+        k.rotBodyToGlobal = root ? R0 : orthonormalised(R0 * m.rotToRoot);
         k.velGlobal = s.velGlobal + crossp(omegaGlobal, k.posGlobal - s.posGlobal);
         k.omegaBody = root ? s.omegaBody : m.rotToRoot.tmul(s.omegaBody);
     }

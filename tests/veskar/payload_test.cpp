@@ -1,9 +1,13 @@
 // The payload interface: whether a payload hangs at port 4, the payload angle, the release.
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <random>
 
 #include "sim/physics/docking.h"
 #include "tests/support/test_payload.h"
+#include "veskar/payload_side.h"
 #include "tests/veskar/veskar_fixture.h"
 
 namespace {
@@ -52,6 +56,35 @@ TEST_F(PayloadAngleTest, TheSignTurnsAtHalfOfPiAsWritten)
     // as written the port counts as behind (+pi/2); with the full value, ahead (-pi/2).
     // The port is square to the upward normal, so the size is acos(0).
     EXPECT_DOUBLE_EQ(angleWithPortAt({0, 1e-15, 1}), std::acos(0.0));
+}
+
+// The side is decided from the dot product as arccos(d) < 3.14159265358979 / 2 decides it:
+// at every double within 5000 of the turning point, at the special values, and at random
+// dot products over the whole range.
+TEST(PortAhead, DecidesAsTheArcCosineDoes)
+{
+    const auto byArcCosine = [](double d) { return std::acos(std::clamp(d, -1.0, 1.0)) < kPi / 2; };
+    std::vector<double> ds{0.0, -0.0, 1.0, -1.0, 1.5, -1.5, std::numeric_limits<double>::quiet_NaN(),
+                           std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+    double d = veskar::aheadThreshold();
+    for (int k = 0; k < 5000; ++k)
+        d = std::nextafter(d, -1.0);
+    for (int k = 0; k < 10000; ++k, d = std::nextafter(d, 1.0))
+        ds.push_back(d);
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> any(-1.0, 1.0), small(-1e-13, 1e-13);
+    for (int k = 0; k < 20000; ++k)
+        ds.push_back(k % 2 ? any(rng) : small(rng));
+    int ahead = 0;
+    for (const double x : ds) {
+        ASSERT_EQ(veskar::portAhead(x), byArcCosine(x)) << x;
+        ahead += byArcCosine(x);
+    }
+    EXPECT_GT(ahead, 10000);
+    EXPECT_LT(ahead, static_cast<int>(ds.size()) - 10000);
+    // The turning point is the one the constant as written makes: about 1.6e-15, not 0.
+    EXPECT_GT(veskar::aheadThreshold(), 1e-15);
+    EXPECT_LT(veskar::aheadThreshold(), 2e-15);
 }
 
 TEST_F(PayloadAngleTest, PassingStraightBelowJumpsBetweenPlusAndMinusPi)
