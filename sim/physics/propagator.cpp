@@ -33,42 +33,105 @@ double flowOf(const HostThruster& t, double& thrust)
 
 void Propagator::step(VesselList vessels, double dt, const PhysicsOptions& options)
 {
+    ++steps_;
     walk_.restart();
     for (const auto& v : vessels) {
         const std::vector<VesselRecord*>& group = walk_.from(*v);  // empty: stepped with its root
         if (!group.empty())
             stepGroup(group, dt, options);
     }
+    std::erase_if(held_, [&](const auto& entry) { return entry.second.step != steps_; });
+}
+
+namespace {
+
+bool same(const VECTOR3& a, const VECTOR3& b)
+{
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+}  // namespace
+
+bool Propagator::HeldBody::holds(const std::vector<VesselRecord*>& group) const
+{
+    if (group != members)
+        return false;
+    for (std::size_t i = 0; i < group.size(); ++i) {
+        const VesselRecord& v = *group[i];
+        const KinematicState& a = v.state;
+        const KinematicState& b = written[i];
+        if (v.mass() != masses[i] || !same(v.pmi, pmis[i]) || !same(a.posGlobal, b.posGlobal) ||
+            !same(a.velGlobal, b.velGlobal) || a.rotBodyToGlobal.m != b.rotBodyToGlobal.m || !same(a.omegaBody, b.omegaBody))
+            return false;
+    }
+    return true;
+}
+
+void Propagator::HeldBody::keep(const Composite& c, const BodyLoads& loads, const BodyState& s)
+{
+    composite = c;
+    members.clear(), masses.clear(), pmis.clear(), written.clear();
+    for (const MemberPose& m : c.members) {
+        members.push_back(m.vessel);
+        masses.push_back(m.mass);  // as built: a burn since then makes the body be built afresh
+        pmis.push_back(m.vessel->pmi);
+        written.push_back(m.vessel->state);
+    }
+    inertiaInverse = loads.inertiaInverse;
+    rotates = loads.rotates;
+    body = s;
 }
 
 void Propagator::stepGroup(const std::vector<VesselRecord*>& group, double dt, const PhysicsOptions& options)
 {
+    HeldBody* held = nullptr;
+    if (group.size() > 1) {
+        held = &held_[group.front()];
+        if (held->step + 1 != steps_ || !held->holds(group))
+            held->members.clear();  // not taken up: built afresh below
+        held->step = steps_;
+    }
     double remaining = dt;
     for (int n = 0; remaining > 0.0; ++n) {
-        composite_.buildMassProperties(group);
-        // A body whose centre is below the surface is not in flight: it is held where it is.
-        if (length(composite_.cgGlobal) < earth::radius)
-            return;
+        const bool takenUp = n == 0 && held && !held->members.empty();
         BodyLoads loads;
         loads.gravityGradient = options.gravityGradient;
-        loads.inertia = composite_.inertia;
-        loads.rotates = invert(loads.inertia, loads.inertiaInverse);
+        BodyState s;
+        if (takenUp) {
+            composite_ = held->composite;
+            loads.inertia = composite_.inertia;
+            loads.inertiaInverse = held->inertiaInverse;
+            loads.rotates = held->rotates;
+            s = held->body;
+        } else {
+            composite_.buildMassProperties(group);
+            loads.inertia = composite_.inertia;
+            loads.rotates = invert(loads.inertia, loads.inertiaInverse);
+            const KinematicState& root = group.front()->state;
+            s.posGlobal = composite_.cgGlobal;
+            s.velGlobal = composite_.velGlobal;
+            s.qBodyToGlobal = fromMatrix(root.rotBodyToGlobal);
+            s.omegaBody = root.omegaBody;
+        }
+        s.mass = composite_.mass;
+        // A body whose centre is below the surface is not in flight: it is held where it is.
+        if (length(s.posGlobal) < earth::radius) {
+            if (held)
+                held->members.clear();
+            return;
+        }
         double limit = thrustLoads(loads);  // until the first tank in use runs dry
         if (loads.massRate > 0.0)
             limit = std::min(limit, kMaxMassFraction * composite_.mass / loads.massRate);
         const double h =
             n + 1 < kMaxSubsteps && limit < remaining - kMinSubstep ? std::max(limit, kMinSubstep) : remaining;
 
-        const KinematicState& root = group.front()->state;
-        BodyState s;
-        s.posGlobal = composite_.cgGlobal;
-        s.velGlobal = composite_.velGlobal;
-        s.qBodyToGlobal = fromMatrix(root.rotBodyToGlobal);
-        s.omegaBody = root.omegaBody;
-        s.mass = composite_.mass;
-        writeBack(rk4Step(s, loads, h));
+        const BodyState next = rk4Step(s, loads, h);
+        writeBack(next);
         burn(h);
         remaining -= h;
+        if (held && remaining <= 0.0)
+            held->keep(composite_, loads, next);
     }
 }
 

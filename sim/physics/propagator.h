@@ -4,6 +4,8 @@
 // stay where they are (the host has no surface contact model).
 #pragma once
 
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "sim/physics/composite.h"
@@ -23,6 +25,24 @@ public:
     void step(VesselList vessels, double dt, const PhysicsOptions& options);
 
 private:
+    // A docked body as the last step left it: its mass properties, which stay as they are
+    // until something docks, undocks, burns or is moved from outside, and its state. Taken
+    // up again when every member is still the same, with the same mass and moments and
+    // the state the step wrote; otherwise built afresh from the members' states.
+    struct HeldBody {
+        std::vector<VesselRecord*> members;  // as the walk listed them (compared, never followed)
+        std::vector<double> masses;          // [kg]
+        std::vector<VECTOR3> pmis;           // [m^2]
+        std::vector<KinematicState> written;
+        Composite composite;
+        Mat3 inertiaInverse = zeroMatrix();
+        bool rotates = false;
+        BodyState body;
+        std::uint64_t step = 0;  // the last step it took part in
+        bool holds(const std::vector<VesselRecord*>& group) const;
+        void keep(const Composite& c, const BodyLoads& loads, const BodyState& s);
+    };
+
     void stepGroup(const std::vector<VesselRecord*>& group, double dt, const PhysicsOptions& options);
     // Thrust loads of the current group; the time [s] until the first tank in use runs
     // dry (infinity when none does).
@@ -32,6 +52,8 @@ private:
 
     SuperstructureWalk walk_;  // scratch, kept to avoid allocation per step
     Composite composite_;
+    std::unordered_map<const VesselRecord*, HeldBody> held_;  // by root; docked bodies only
+    std::uint64_t steps_ = 0;
 };
 
 }  // namespace sim

@@ -18,8 +18,8 @@ BodyRate bodyRate(const BodyState& s, const BodyLoads& loads)
     const double r = length(s.posGlobal);
     d.dvel = s.posGlobal * (-earth::mu / (r * r * r));
     const Mat3 R = toMatrix(s.qBodyToGlobal);
-    if (s.mass > 0.0)
-        d.dvel += R * (loads.force / s.mass);
+    if (s.mass > 0.0 && (loads.force.x != 0.0 || loads.force.y != 0.0 || loads.force.z != 0.0))
+        d.dvel += R * (loads.force / s.mass);  // thrust; most bodies coast
     d.dq = quatRate(s.qBodyToGlobal, s.omegaBody);
     if (loads.rotates) {
         VECTOR3 torque = loads.torque;
