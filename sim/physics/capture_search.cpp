@@ -48,18 +48,24 @@ void CaptureSearch::find(VesselList vessels, double captureDistance, const PortP
     // The free ports in list order: by vessel, then by port. A port at a non-finite
     // position is within no distance of another (its gap is infinite or NaN).
     ports_.clear();
-    double extent = 0.0;  // the largest |coordinate| of a free port [m]
+    bool twoVessels = false;  // free ports on more than one vessel: else no pair can form
     for (std::size_t i = 0; i < vessels.size(); ++i) {
         for (const auto& dock : vessels[i]->docks) {
-            if (dock->mate)
-                continue;
-            const VECTOR3 p = portGlobalPos(*dock);
-            if (!isFinite(p))
-                continue;
-            ports_.push_back({dock.get(), i, p});
-            extent = std::max({extent, std::abs(p.x), std::abs(p.y), std::abs(p.z)});
+            if (!dock->mate) {
+                twoVessels = twoVessels || (!ports_.empty() && ports_.front().vessel != i);
+                ports_.push_back({dock.get(), i, {}});
+            }
         }
     }
+    if (!twoVessels)
+        return;
+    double extent = 0.0;  // the largest |coordinate| of a free port [m]
+    for (FreePort& f : ports_) {
+        f.posGlobal = portGlobalPos(*f.port);
+        if (isFinite(f.posGlobal))
+            extent = std::max({extent, std::abs(f.posGlobal.x), std::abs(f.posGlobal.y), std::abs(f.posGlobal.z)});
+    }
+    std::erase_if(ports_, [](const FreePort& f) { return !isFinite(f.posGlobal); });
     if (method == Method::Pairwise || (method == Method::Automatic && ports_.size() <= kPairwiseUpTo))
         pairwise(limit2, suppressed, pairs);
     else
