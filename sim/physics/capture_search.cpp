@@ -48,17 +48,18 @@ void CaptureSearch::find(VesselList vessels, double captureDistance, const PortP
     // The free ports in list order: by vessel, then by port. A port at a non-finite
     // position is within no distance of another (its gap is infinite or NaN).
     ports_.clear();
-    bool twoVessels = false;  // free ports on more than one vessel: else no pair can form
+    // Free ports on one vessel at most (a tether with its payload docked): no pair can form.
+    std::size_t withFreePorts = 0;
+    for (std::size_t i = 0; i < vessels.size() && withFreePorts < 2; ++i)
+        withFreePorts += std::any_of(vessels[i]->docks.begin(), vessels[i]->docks.end(), [](const auto& d) { return !d->mate; });
+    if (withFreePorts < 2)
+        return;
     for (std::size_t i = 0; i < vessels.size(); ++i) {
         for (const auto& dock : vessels[i]->docks) {
-            if (!dock->mate) {
-                twoVessels = twoVessels || (!ports_.empty() && ports_.front().vessel != i);
+            if (!dock->mate)
                 ports_.push_back({dock.get(), i, {}});
-            }
         }
     }
-    if (!twoVessels)
-        return;
     double extent = 0.0;  // the largest |coordinate| of a free port [m]
     for (FreePort& f : ports_) {
         f.posGlobal = portGlobalPos(*f.port);

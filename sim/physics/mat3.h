@@ -37,7 +37,11 @@ struct Mat3 {
         return r;
     }
     // Transpose times v: maps a global vector into the frame whose attitude this is.
-    VECTOR3 tmul(const VECTOR3& v) const { return transposed() * v; }
+    VECTOR3 tmul(const VECTOR3& v) const
+    {
+        return {m[0][0] * v.x + m[1][0] * v.y + m[2][0] * v.z, m[0][1] * v.x + m[1][1] * v.y + m[2][1] * v.z,
+                m[0][2] * v.x + m[1][2] * v.y + m[2][2] * v.z};
+    }
 };
 
 inline Mat3 operator+(const Mat3& a, const Mat3& b)

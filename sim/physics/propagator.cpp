@@ -67,8 +67,14 @@ bool Propagator::HeldBody::holds(const std::vector<VesselRecord*>& group) const
     return true;
 }
 
-void Propagator::HeldBody::keep(const Composite& c, const BodyLoads& loads, const BodyState& s)
+void Propagator::HeldBody::keep(const Composite& c, const BodyLoads& loads, const BodyState& s, bool built)
 {
+    body = s;
+    if (!built) {  // taken up: only the states are new
+        for (std::size_t i = 0; i < members.size(); ++i)
+            written[i] = members[i]->state;
+        return;
+    }
     composite = c;
     members.clear(), masses.clear(), pmis.clear(), written.clear();
     for (const MemberPose& m : c.members) {
@@ -79,7 +85,6 @@ void Propagator::HeldBody::keep(const Composite& c, const BodyLoads& loads, cons
     }
     inertiaInverse = loads.inertiaInverse;
     rotates = loads.rotates;
-    body = s;
 }
 
 void Propagator::stepGroup(const std::vector<VesselRecord*>& group, double dt, const PhysicsOptions& options)
@@ -97,9 +102,9 @@ void Propagator::stepGroup(const std::vector<VesselRecord*>& group, double dt, c
         BodyLoads loads;
         loads.gravityGradient = options.gravityGradient;
         BodyState s;
+        current_ = takenUp ? &held->composite : &composite_;
         if (takenUp) {
-            composite_ = held->composite;
-            loads.inertia = composite_.inertia;
+            loads.inertia = current_->inertia;
             loads.inertiaInverse = held->inertiaInverse;
             loads.rotates = held->rotates;
             s = held->body;
@@ -113,7 +118,7 @@ void Propagator::stepGroup(const std::vector<VesselRecord*>& group, double dt, c
             s.qBodyToGlobal = fromMatrix(root.rotBodyToGlobal);
             s.omegaBody = root.omegaBody;
         }
-        s.mass = composite_.mass;
+        s.mass = current_->mass;
         // A body whose centre is below the surface is not in flight: it is held where it is.
         if (length(s.posGlobal) < earth::radius) {
             if (held)
@@ -122,7 +127,7 @@ void Propagator::stepGroup(const std::vector<VesselRecord*>& group, double dt, c
         }
         double limit = thrustLoads(loads);  // until the first tank in use runs dry
         if (loads.massRate > 0.0)
-            limit = std::min(limit, kMaxMassFraction * composite_.mass / loads.massRate);
+            limit = std::min(limit, kMaxMassFraction * current_->mass / loads.massRate);
         const double h =
             n + 1 < kMaxSubsteps && limit < remaining - kMinSubstep ? std::max(limit, kMinSubstep) : remaining;
 
@@ -131,21 +136,21 @@ void Propagator::stepGroup(const std::vector<VesselRecord*>& group, double dt, c
         burn(h);
         remaining -= h;
         if (held && remaining <= 0.0)
-            held->keep(composite_, loads, next);
+            held->keep(*current_, loads, next, !takenUp);
     }
 }
 
 double Propagator::thrustLoads(BodyLoads& loads) const
 {
     double dry = std::numeric_limits<double>::infinity();
-    for (const MemberPose& m : composite_.members) {
+    for (const MemberPose& m : current_->members) {
         for (const auto& t : m.vessel->thrusters) {
             double thrust = 0.0;
             const double flow = flowOf(*t, thrust);
             if (flow <= 0.0)
                 continue;
             const VECTOR3 force = m.rotToRoot * (t->dir * thrust);          // root frame [N]
-            const VECTOR3 arm = m.posRoot + m.rotToRoot * t->pos - composite_.cgRoot;  // from the centre of gravity [m]
+            const VECTOR3 arm = m.posRoot + m.rotToRoot * t->pos - current_->cgRoot;  // from the centre of gravity [m]
             loads.force += force;
             loads.torque += crossp(arm, force);
             loads.massRate += flow;
@@ -164,7 +169,7 @@ double Propagator::thrustLoads(BodyLoads& loads) const
 
 void Propagator::burn(double h)
 {
-    for (const MemberPose& m : composite_.members) {
+    for (const MemberPose& m : current_->members) {
         for (const auto& t : m.vessel->thrusters) {
             double thrust = 0.0;
             const double flow = flowOf(*t, thrust);
@@ -177,11 +182,11 @@ void Propagator::burn(double h)
 void Propagator::writeBack(const BodyState& s)
 {
     const Mat3 R0 = toMatrix(s.qBodyToGlobal);
-    const VECTOR3 rootPos = s.posGlobal - R0 * composite_.cgRoot;
+    const VECTOR3 rootPos = s.posGlobal - R0 * current_->cgRoot;
     const VECTOR3 omegaGlobal = R0 * s.omegaBody;
-    for (const MemberPose& m : composite_.members) {
+    for (const MemberPose& m : current_->members) {
         // The root's pose in the root frame is the identity: its products are skipped.
-        const bool root = &m == &composite_.members.front();
+        const bool root = &m == &current_->members.front();
         KinematicState& k = m.vessel->state;
         k.posGlobal = root ? rootPos : rootPos + R0 * m.posRoot;
         // The root's attitude comes from the step's unit quaternion afresh each step, so it

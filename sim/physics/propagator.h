@@ -40,7 +40,8 @@ private:
         BodyState body;
         std::uint64_t step = 0;  // the last step it took part in
         bool holds(const std::vector<VesselRecord*>& group) const;
-        void keep(const Composite& c, const BodyLoads& loads, const BodyState& s);
+        // After the step: `built` when the body was built afresh for it, else taken up.
+        void keep(const Composite& c, const BodyLoads& loads, const BodyState& s, bool built);
     };
 
     void stepGroup(const std::vector<VesselRecord*>& group, double dt, const PhysicsOptions& options);
@@ -52,6 +53,7 @@ private:
 
     SuperstructureWalk walk_;  // scratch, kept to avoid allocation per step
     Composite composite_;
+    const Composite* current_ = &composite_;  // the body being stepped: built, or held
     std::unordered_map<const VesselRecord*, HeldBody> held_;  // by root; docked bodies only
     std::uint64_t steps_ = 0;
 };

@@ -4,11 +4,23 @@
 
 namespace sim {
 
+namespace {
+
+// The torque with r = |posGlobal| [m] and mu / r^3 [1/s^2] given, as a rate shares them
+// with the gravity.
+VECTOR3 gravityGradientTorque(const Mat3& I, const Mat3& rotBodyToGlobal, const VECTOR3& posGlobal, double r,
+                              double muOverR3)
+{
+    const VECTOR3 rhat = rotBodyToGlobal.tmul(posGlobal / r);
+    return (3.0 * muOverR3) * crossp(rhat, I * rhat);
+}
+
+}  // namespace
+
 VECTOR3 gravityGradientTorque(const Mat3& I, const Mat3& rotBodyToGlobal, const VECTOR3& posGlobal)
 {
     const double r = length(posGlobal);
-    const VECTOR3 rhat = rotBodyToGlobal.tmul(posGlobal / r);
-    return (3.0 * earth::mu / (r * r * r)) * crossp(rhat, I * rhat);
+    return gravityGradientTorque(I, rotBodyToGlobal, posGlobal, r, earth::mu / (r * r * r));
 }
 
 BodyRate bodyRate(const BodyState& s, const BodyLoads& loads)
@@ -16,7 +28,8 @@ BodyRate bodyRate(const BodyState& s, const BodyLoads& loads)
     BodyRate d{};
     d.dpos = s.velGlobal;
     const double r = length(s.posGlobal);
-    d.dvel = s.posGlobal * (-earth::mu / (r * r * r));
+    const double muOverR3 = earth::mu / (r * r * r);
+    d.dvel = s.posGlobal * -muOverR3;
     const Mat3 R = toMatrix(s.qBodyToGlobal);
     if (s.mass > 0.0 && (loads.force.x != 0.0 || loads.force.y != 0.0 || loads.force.z != 0.0))
         d.dvel += R * (loads.force / s.mass);  // thrust; most bodies coast
@@ -24,7 +37,7 @@ BodyRate bodyRate(const BodyState& s, const BodyLoads& loads)
     if (loads.rotates) {
         VECTOR3 torque = loads.torque;
         if (loads.gravityGradient)
-            torque += gravityGradientTorque(loads.inertia, R, s.posGlobal);
+            torque += gravityGradientTorque(loads.inertia, R, s.posGlobal, r, muOverR3);
         d.domega = loads.inertiaInverse * (torque - crossp(s.omegaBody, loads.inertia * s.omegaBody));
     } else {
         d.domega = {0.0, 0.0, 0.0};
