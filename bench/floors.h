@@ -52,9 +52,9 @@ void lightsFloor(const World& world, Lights& lights);
 // Not counted, as no step needs them: finding the dialog and checking that the tether is
 // still a vessel (look-ups a plain program holds the results of); the rest of the host's
 // status record (attitude angles, fuel); the centre of gravity's trip through the tether's
-// frame and back that the host's interface makes; the second arc cosine, since which side
-// of the upward normal the port is on needs only the sign of a dot product; and, without a
-// payload, rewriting texts that have not changed.
+// frame and back that the host's interface makes; and, without a payload, rewriting texts
+// that have not changed. Which side of the upward normal the port is on is a dot product's
+// comparison here as in the module.
 struct PluginState {
     std::size_t tether = 0;                   // index in World::vessels
     std::vector<std::size_t> superstructure;  // the tether's superstructure, indices
