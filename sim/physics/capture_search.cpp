@@ -45,28 +45,28 @@ void CaptureSearch::find(VesselList vessels, double captureDistance, const PortP
     if (!(limit2 >= 0.0))
         return;  // a NaN distance: no gap compares within it
 
-    // The free ports in list order: by vessel, then by port. A port at a non-finite
-    // position is within no distance of another (its gap is infinite or NaN).
-    ports_.clear();
     // Free ports on one vessel at most (a tether with its payload docked): no pair can form.
     std::size_t withFreePorts = 0;
     for (std::size_t i = 0; i < vessels.size() && withFreePorts < 2; ++i)
         withFreePorts += std::any_of(vessels[i]->docks.begin(), vessels[i]->docks.end(), [](const auto& d) { return !d->mate; });
     if (withFreePorts < 2)
         return;
+
+    // The free ports in list order: by vessel, then by port. A port at a non-finite
+    // position is within no distance of another (its gap is infinite or NaN).
+    ports_.clear();
+    double extent = 0.0;  // the largest |coordinate| of a free port [m]
     for (std::size_t i = 0; i < vessels.size(); ++i) {
         for (const auto& dock : vessels[i]->docks) {
-            if (!dock->mate)
-                ports_.push_back({dock.get(), i, {}});
+            if (dock->mate)
+                continue;
+            const VECTOR3 p = portGlobalPos(*dock);
+            if (!isFinite(p))
+                continue;
+            ports_.push_back({dock.get(), i, p});
+            extent = std::max({extent, std::abs(p.x), std::abs(p.y), std::abs(p.z)});
         }
     }
-    double extent = 0.0;  // the largest |coordinate| of a free port [m]
-    for (FreePort& f : ports_) {
-        f.posGlobal = portGlobalPos(*f.port);
-        if (isFinite(f.posGlobal))
-            extent = std::max({extent, std::abs(f.posGlobal.x), std::abs(f.posGlobal.y), std::abs(f.posGlobal.z)});
-    }
-    std::erase_if(ports_, [](const FreePort& f) { return !isFinite(f.posGlobal); });
     if (method == Method::Pairwise || (method == Method::Automatic && ports_.size() <= kPairwiseUpTo))
         pairwise(limit2, suppressed, pairs);
     else

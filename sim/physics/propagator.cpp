@@ -54,13 +54,14 @@ bool same(const VECTOR3& a, const VECTOR3& b)
 
 bool Propagator::HeldBody::holds(const std::vector<VesselRecord*>& group) const
 {
-    if (group != members)
+    if (!valid || group.size() != composite.members.size())
         return false;
     for (std::size_t i = 0; i < group.size(); ++i) {
+        const MemberPose& m = composite.members[i];
         const VesselRecord& v = *group[i];
         const KinematicState& a = v.state;
         const KinematicState& b = written[i];
-        if (v.mass() != masses[i] || !same(v.pmi, pmis[i]) || !same(a.posGlobal, b.posGlobal) ||
+        if (&v != m.vessel || v.mass() != m.mass || !same(v.pmi, pmis[i]) || !same(a.posGlobal, b.posGlobal) ||
             !same(a.velGlobal, b.velGlobal) || a.rotBodyToGlobal.m != b.rotBodyToGlobal.m || !same(a.omegaBody, b.omegaBody))
             return false;
     }
@@ -70,21 +71,19 @@ bool Propagator::HeldBody::holds(const std::vector<VesselRecord*>& group) const
 void Propagator::HeldBody::keep(const Composite& c, const BodyLoads& loads, const BodyState& s, bool built)
 {
     body = s;
-    if (!built) {  // taken up: only the states are new
-        for (std::size_t i = 0; i < members.size(); ++i)
-            written[i] = members[i]->state;
-        return;
+    valid = true;
+    if (built) {
+        // The masses as built: a burn since then makes the body be built afresh.
+        composite = c;
+        inertiaInverse = loads.inertiaInverse;
+        rotates = loads.rotates;
+        pmis.clear();
+        for (const MemberPose& m : c.members)
+            pmis.push_back(m.vessel->pmi);
     }
-    composite = c;
-    members.clear(), masses.clear(), pmis.clear(), written.clear();
-    for (const MemberPose& m : c.members) {
-        members.push_back(m.vessel);
-        masses.push_back(m.mass);  // as built: a burn since then makes the body be built afresh
-        pmis.push_back(m.vessel->pmi);
+    written.clear();
+    for (const MemberPose& m : c.members)
         written.push_back(m.vessel->state);
-    }
-    inertiaInverse = loads.inertiaInverse;
-    rotates = loads.rotates;
 }
 
 void Propagator::stepGroup(const std::vector<VesselRecord*>& group, double dt, const PhysicsOptions& options)
@@ -92,19 +91,17 @@ void Propagator::stepGroup(const std::vector<VesselRecord*>& group, double dt, c
     HeldBody* held = nullptr;
     if (group.size() > 1) {
         held = &held_[group.front()];
-        if (held->step + 1 != steps_ || !held->holds(group))
-            held->members.clear();  // not taken up: built afresh below
+        held->valid = held->step + 1 == steps_ && held->holds(group);
         held->step = steps_;
     }
     double remaining = dt;
     for (int n = 0; remaining > 0.0; ++n) {
-        const bool takenUp = n == 0 && held && !held->members.empty();
+        const bool takenUp = n == 0 && held && held->valid;
         BodyLoads loads;
         loads.gravityGradient = options.gravityGradient;
         BodyState s;
-        current_ = takenUp ? &held->composite : &composite_;
         if (takenUp) {
-            loads.inertia = current_->inertia;
+            loads.inertia = held->composite.inertia;
             loads.inertiaInverse = held->inertiaInverse;
             loads.rotates = held->rotates;
             s = held->body;
@@ -118,39 +115,40 @@ void Propagator::stepGroup(const std::vector<VesselRecord*>& group, double dt, c
             s.qBodyToGlobal = fromMatrix(root.rotBodyToGlobal);
             s.omegaBody = root.omegaBody;
         }
-        s.mass = current_->mass;
+        const Composite& body = takenUp ? held->composite : composite_;
+        s.mass = body.mass;
         // A body whose centre is below the surface is not in flight: it is held where it is.
         if (length(s.posGlobal) < earth::radius) {
             if (held)
-                held->members.clear();
+                held->valid = false;
             return;
         }
-        double limit = thrustLoads(loads);  // until the first tank in use runs dry
+        double limit = thrustLoads(body, loads);  // until the first tank in use runs dry
         if (loads.massRate > 0.0)
-            limit = std::min(limit, kMaxMassFraction * current_->mass / loads.massRate);
+            limit = std::min(limit, kMaxMassFraction * body.mass / loads.massRate);
         const double h =
             n + 1 < kMaxSubsteps && limit < remaining - kMinSubstep ? std::max(limit, kMinSubstep) : remaining;
 
         const BodyState next = rk4Step(s, loads, h);
-        writeBack(next);
-        burn(h);
+        writeBack(body, next);
+        burn(body, h);
         remaining -= h;
         if (held && remaining <= 0.0)
-            held->keep(*current_, loads, next, !takenUp);
+            held->keep(body, loads, next, !takenUp);
     }
 }
 
-double Propagator::thrustLoads(BodyLoads& loads) const
+double Propagator::thrustLoads(const Composite& c, BodyLoads& loads)
 {
     double dry = std::numeric_limits<double>::infinity();
-    for (const MemberPose& m : current_->members) {
+    for (const MemberPose& m : c.members) {
         for (const auto& t : m.vessel->thrusters) {
             double thrust = 0.0;
             const double flow = flowOf(*t, thrust);
             if (flow <= 0.0)
                 continue;
             const VECTOR3 force = m.rotToRoot * (t->dir * thrust);          // root frame [N]
-            const VECTOR3 arm = m.posRoot + m.rotToRoot * t->pos - current_->cgRoot;  // from the centre of gravity [m]
+            const VECTOR3 arm = m.posRoot + m.rotToRoot * t->pos - c.cgRoot;  // from the centre of gravity [m]
             loads.force += force;
             loads.torque += crossp(arm, force);
             loads.massRate += flow;
@@ -167,9 +165,9 @@ double Propagator::thrustLoads(BodyLoads& loads) const
     return dry;
 }
 
-void Propagator::burn(double h)
+void Propagator::burn(const Composite& c, double h)
 {
-    for (const MemberPose& m : current_->members) {
+    for (const MemberPose& m : c.members) {
         for (const auto& t : m.vessel->thrusters) {
             double thrust = 0.0;
             const double flow = flowOf(*t, thrust);
@@ -179,14 +177,14 @@ void Propagator::burn(double h)
     }
 }
 
-void Propagator::writeBack(const BodyState& s)
+void Propagator::writeBack(const Composite& c, const BodyState& s)
 {
     const Mat3 R0 = toMatrix(s.qBodyToGlobal);
-    const VECTOR3 rootPos = s.posGlobal - R0 * current_->cgRoot;
+    const VECTOR3 rootPos = s.posGlobal - R0 * c.cgRoot;
     const VECTOR3 omegaGlobal = R0 * s.omegaBody;
-    for (const MemberPose& m : current_->members) {
+    for (const MemberPose& m : c.members) {
         // The root's pose in the root frame is the identity: its products are skipped.
-        const bool root = &m == &current_->members.front();
+        const bool root = &m == &c.members.front();
         KinematicState& k = m.vessel->state;
         k.posGlobal = root ? rootPos : rootPos + R0 * m.posRoot;
         // The root's attitude comes from the step's unit quaternion afresh each step, so it

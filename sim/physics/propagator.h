@@ -30,11 +30,10 @@ private:
     // up again when every member is still the same, with the same mass and moments and
     // the state the step wrote; otherwise built afresh from the members' states.
     struct HeldBody {
-        std::vector<VesselRecord*> members;  // as the walk listed them (compared, never followed)
-        std::vector<double> masses;          // [kg]
-        std::vector<VECTOR3> pmis;           // [m^2]
-        std::vector<KinematicState> written;
-        Composite composite;
+        bool valid = false;                   // false: build the body afresh
+        Composite composite;                  // its members, their masses as built
+        std::vector<VECTOR3> pmis;            // the members' moments as built [m^2]
+        std::vector<KinematicState> written;  // the members' states the last step wrote
         Mat3 inertiaInverse = zeroMatrix();
         bool rotates = false;
         BodyState body;
@@ -45,15 +44,14 @@ private:
     };
 
     void stepGroup(const std::vector<VesselRecord*>& group, double dt, const PhysicsOptions& options);
-    // Thrust loads of the current group; the time [s] until the first tank in use runs
-    // dry (infinity when none does).
-    double thrustLoads(BodyLoads& loads) const;
-    void burn(double h);
-    void writeBack(const BodyState& s);
+    // Thrust loads of body `c`; the time [s] until the first tank in use runs dry
+    // (infinity when none does).
+    static double thrustLoads(const Composite& c, BodyLoads& loads);
+    static void burn(const Composite& c, double h);
+    static void writeBack(const Composite& c, const BodyState& s);
 
     SuperstructureWalk walk_;  // scratch, kept to avoid allocation per step
-    Composite composite_;
-    const Composite* current_ = &composite_;  // the body being stepped: built, or held
+    Composite composite_;  // scratch for a body built afresh
     std::unordered_map<const VesselRecord*, HeldBody> held_;  // by root; docked bodies only
     std::uint64_t steps_ = 0;
 };
