@@ -18,40 +18,6 @@
 using sim::recordOf;
 using sim::VesselRecord;
 
-namespace {
-
-// Superstructures up to this many vessels are listed on the stack, without allocating.
-constexpr std::size_t kMembersOnStack = 32;
-using MembersOnStack = std::array<VesselRecord*, kMembersOnStack>;
-
-// The superstructure of `root` as sim::superstructureOf lists it: the same vessels in the
-// same order (root first, then breadth-first through the docked ports, each vessel's in
-// index order), on which the rounding of sums over them depends. Into `small` while it
-// fits, looking through the vessels found so far (few: cheaper than a hash set); a larger
-// one through superstructureOf into `large`.
-std::span<VesselRecord* const> superstructureMembers(VesselRecord& root, MembersOnStack& small,
-                                                     std::vector<VesselRecord*>& large)
-{
-    std::size_t count = 0;
-    small[count++] = &root;
-    for (std::size_t i = 0; i < count; ++i) {
-        for (const auto& dock : small[i]->docks) {
-            VesselRecord* mate = dock->mate ? dock->mate->owner : nullptr;
-            if (!mate || std::find(small.begin(), small.begin() + static_cast<std::ptrdiff_t>(count), mate) !=
-                             small.begin() + static_cast<std::ptrdiff_t>(count))
-                continue;
-            if (count == small.size()) {
-                large = sim::superstructureOf(root);
-                return large;
-            }
-            small[count++] = mate;
-        }
-    }
-    return {small.data(), count};
-}
-
-}  // namespace
-
 char* VESSEL::GetName() const
 {
     // The host hands out its own name text, writable, as its interface has it.
@@ -228,9 +194,7 @@ bool VESSEL::GetSuperstructureCG(VECTOR3& cg) const
 {
     VesselRecord& v = recordOf(this);
     sim::noteCall(v, "GetSuperstructureCG");
-    MembersOnStack small;
-    std::vector<VesselRecord*> large;
-    const std::span<VesselRecord* const> members = superstructureMembers(v, small, large);
+    const std::span<VesselRecord* const> members = sim::membersOf(v);
     double totalMass = 0.0;
     VECTOR3 weighted{0.0, 0.0, 0.0};
     for (const VesselRecord* m : members) {

@@ -24,7 +24,7 @@ struct HostDock {
     VECTOR3 pos{};           // vessel frame [m]
     VECTOR3 dir{};           // approach direction, unit
     VECTOR3 rot{};           // rotation reference, unit
-    HostDock* mate = nullptr;  // the port this one is docked to
+    HostDock* mate = nullptr;  // the port this one is docked to: changed by sim::linkPorts and sim::unlinkPort only
 };
 
 struct HostThruster {

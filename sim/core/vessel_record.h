@@ -2,6 +2,7 @@
 // and the vessel's dynamic state.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,7 +81,21 @@ public:
     KinematicState state;
     bool postCreationDone = false;
 
-    double propellantMass() const;
+    // Its superstructure as sim::membersOf last listed it, and the count of link changes
+    // it was listed at (0: never).
+    struct MemberList {
+        std::uint64_t linkChanges = 0;
+        std::vector<VesselRecord*> members;
+    };
+    MemberList superstructure;
+
+    double propellantMass() const
+    {
+        double total = 0.0;
+        for (const auto& p : propellants)
+            total += p->mass;
+        return total;
+    }
     double mass() const { return emptyMass + propellantMass(); }
     int dockIndex(const HostDock* dock) const;
 

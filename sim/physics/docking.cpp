@@ -79,8 +79,7 @@ bool attachPorts(HostDock& a, HostDock& b)
     else
         align(b, a, groupA);
 
-    a.mate = &b;
-    b.mate = &a;
+    linkPorts(a, b);
     Composite whole;
     whole.build(superstructureOf(*a.owner));
     makeRigid(whole);
@@ -94,8 +93,7 @@ bool detachPorts(HostDock& port, double separationSpeed)
     HostDock* mate = port.mate;
     if (!mate)
         return false;
-    port.mate = nullptr;
-    mate->mate = nullptr;
+    unlinkPort(port);
 
     if (separationSpeed != 0.0) {
         const auto partA = superstructureOf(*port.owner);

@@ -1,6 +1,23 @@
 #include "sim/physics/superstructure.h"
 
+#include <atomic>
+
 namespace sim {
+
+namespace {
+
+// Link changes so far, anywhere in the process: a member list taken at one count stays
+// right while the count is the same. Starts at 1, so that 0 marks a list never taken.
+// Atomic because hosts on other threads change links too (and move it on needlessly for
+// this one's lists, which costs a walk, never a wrong list).
+std::atomic<std::uint64_t> g_linkChanges{1};
+
+void linksChanged()
+{
+    g_linkChanges.fetch_add(1, std::memory_order_relaxed);
+}
+
+}  // namespace
 
 const std::vector<VesselRecord*>& SuperstructureWalk::from(VesselRecord& root)
 {
@@ -27,6 +44,32 @@ std::vector<VesselRecord*> superstructureOf(VesselRecord& vessel)
 {
     SuperstructureWalk walk;
     return walk.from(vessel);
+}
+
+void linkPorts(HostDock& a, HostDock& b)
+{
+    a.mate = &b;
+    b.mate = &a;
+    linksChanged();
+}
+
+void unlinkPort(HostDock& port)
+{
+    if (port.mate)
+        port.mate->mate = nullptr;
+    port.mate = nullptr;
+    linksChanged();
+}
+
+std::span<VesselRecord* const> membersOf(VesselRecord& vessel)
+{
+    VesselRecord::MemberList& kept = vessel.superstructure;
+    const std::uint64_t now = g_linkChanges.load(std::memory_order_relaxed);
+    if (kept.linkChanges != now) {
+        kept.members = superstructureOf(vessel);
+        kept.linkChanges = now;
+    }
+    return kept.members;
 }
 
 }  // namespace sim

@@ -3,6 +3,7 @@
 // that all agree on the members and on their order, on which a composite's sums depend.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <vector>
@@ -34,5 +35,16 @@ private:
 
 // The superstructure of `vessel` as SuperstructureWalk::from lists it, `vessel` first.
 std::vector<VesselRecord*> superstructureOf(VesselRecord& vessel);
+
+// Joins two ports, or separates a port from its mate: the only ways a port's `mate`
+// changes, so that the member lists kept with the vessels (membersOf) know when to list
+// afresh.
+void linkPorts(HostDock& a, HostDock& b);
+void unlinkPort(HostDock& port);  // and its mate, if it has one
+
+// The superstructure of `vessel` as superstructureOf lists it, kept with the vessel from
+// call to call and listed afresh once any port anywhere has been linked or unlinked since
+// (vessels leave only after their ports are unlinked). Valid until the next link change.
+std::span<VesselRecord* const> membersOf(VesselRecord& vessel);
 
 }  // namespace sim

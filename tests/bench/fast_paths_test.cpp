@@ -1,7 +1,7 @@
 // The structures that make the host's per-call work independent of the number of vessels
 // answer as the plain searches they replaced: the host's handle check (a set of records
 // rather than a look through every vessel) and the superstructure's centre of gravity
-// (listed on the stack rather than through an allocating walk), to the last bit.
+// (over the member list kept with the vessel rather than a walk per call), to the last bit.
 
 #include <gtest/gtest.h>
 
@@ -126,8 +126,7 @@ TEST(SuperstructureCG, SameBitsAsTheWalkOverSuperstructureOf)
             v.push_back(&r);
         }
         const auto join = [](sim::VesselRecord& a, int pa, sim::VesselRecord& b, int pb) {
-            a.docks[static_cast<std::size_t>(pa)]->mate = b.docks[static_cast<std::size_t>(pb)].get();
-            b.docks[static_cast<std::size_t>(pb)]->mate = a.docks[static_cast<std::size_t>(pa)].get();
+            sim::linkPorts(*a.docks[static_cast<std::size_t>(pa)], *b.docks[static_cast<std::size_t>(pb)]);
         };
         for (int i = 1; i < c.vessels; ++i) {
             if (c.star && i <= 2)

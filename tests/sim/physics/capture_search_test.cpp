@@ -120,7 +120,7 @@ Vessels randomLayout(const LayoutCase& c)
         HostDock& mine = *v->docks.back();
         HostDock& other = *ports[std::uniform_int_distribution<std::size_t>(0, ports.size() - 1)(rng)];
         if (!mine.mate && !other.mate && other.owner != v.get())
-            mine.mate = &other, other.mate = &mine;
+            sim::linkPorts(mine, other);
     }
     return vessels;
 }

@@ -29,8 +29,7 @@ Vessels dockedPair()
     }
     v[0]->emptyMass = 1e6, v[0]->pmi = {4, 5, 6};
     v[1]->emptyMass = 2e3, v[1]->pmi = {1, 1, 1};
-    v[0]->docks[0]->mate = v[1]->docks[0].get();
-    v[1]->docks[0]->mate = v[0]->docks[0].get();
+    sim::linkPorts(*v[0]->docks[0], *v[1]->docks[0]);
     const double r = sim::earth::radius + 400e3, speed = std::sqrt(sim::earth::mu / r);
     const sim::Mat3 R = sim::rotationFromAngles({0.2, -0.1, 0.4});
     const VECTOR3 w{0, 0, 1e-3};
@@ -49,7 +48,7 @@ Vessels copyOf(const Vessels& from)
         v[i]->pmi = from[i]->pmi;
     }
     if (!from[0]->docks[0]->mate)
-        v[0]->docks[0]->mate = v[1]->docks[0]->mate = nullptr;
+        sim::unlinkPort(*v[0]->docks[0]);
     return v;
 }
 
@@ -69,7 +68,7 @@ TEST(HeldBody, WhatChangesBetweenStepsIsTakenIntoAccount)
         {"the root turned", [](Vessels& v) { v[0]->state.rotBodyToGlobal = sim::rotationFromAngles({0.3, 0, 0}); }},
         {"the tip heavier", [](Vessels& v) { v[1]->emptyMass *= 10.0; }},
         {"the root's moments", [](Vessels& v) { v[0]->pmi = {40, 5, 6}; }},
-        {"undocked", [](Vessels& v) { v[0]->docks[0]->mate = v[1]->docks[0]->mate = nullptr; }},
+        {"undocked", [](Vessels& v) { sim::unlinkPort(*v[0]->docks[0]); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
