@@ -3,9 +3,9 @@
 namespace sim {
 
 void recordCall(Host& host, const VesselRecord* vessel, const char* op, std::initializer_list<double> args,
-                std::string_view text)
+                const char* text)
 {
-    host.journal().record(vessel ? std::string(vessel->name()) : std::string(), op, args, std::string(text));
+    host.journal().record(vessel ? std::string(vessel->name()) : std::string(), op, args, text ? std::string(text) : std::string());
 }
 
 }  // namespace sim

@@ -59,7 +59,7 @@ void oapiCameraGlobalPos(VECTOR3* pos)
 MATERIAL* oapiMeshMaterial(MESHHANDLE mesh, DWORD index)
 {
     HostMesh* m = liveMesh(mesh) ? sim::partOf<HostMesh>(mesh) : nullptr;
-    sim::noteCall("oapiMeshMaterial", {static_cast<double>(index)}, m ? std::string_view(m->name) : std::string_view());
+    sim::noteCall("oapiMeshMaterial", {static_cast<double>(index)}, m ? m->name.c_str() : nullptr);
     if (!m || index >= m->materials.size())
         return nullptr;
     return &m->materials[index];

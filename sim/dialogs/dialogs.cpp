@@ -221,7 +221,9 @@ bool Dialogs::setText(HWND windowHandle, const char* text)
     HostWindow* w = window(windowHandle);
     if (!w)
         return false;
-    if (w->parent && w->className == "button" && w->text != text)
+    if (w->text == text)
+        return true;  // as it is: nothing to tell
+    if (w->parent && w->className == "button")
         impl_->events.dialogEvent(EventKind::ControlText, text);
     w->text.assign(text);  // in the text's own storage: no allocation once it is long enough
     return true;

@@ -81,7 +81,11 @@ double angleOfPoint(double y, double x)
 
 VECTOR3 anglesFromRotation(const Mat3& R)
 {
-    return {angleOfPoint(R(1, 2), R(2, 2)), -std::asin(std::clamp(R(0, 2), -1.0, 1.0)), angleOfPoint(R(0, 1), R(0, 0))};
+    // b from its sine and its cosine, the length of the rest of the third column: an arc
+    // tangent, cheaper than the arc sine and as exact near b = +-pi/2, where the arc sine
+    // of a rounded sine loses digits.
+    const double cosB = std::sqrt(R(1, 2) * R(1, 2) + R(2, 2) * R(2, 2));
+    return {angleOfPoint(R(1, 2), R(2, 2)), -angleOfPoint(R(0, 2), cosB), angleOfPoint(R(0, 1), R(0, 0))};
 }
 
 Mat3 orthonormalised(const Mat3& R)

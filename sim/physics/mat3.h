@@ -74,7 +74,8 @@ bool invert(const Mat3& A, Mat3& inverse);
 
 // R = Rx(a) Ry(b) Rz(c), angles [rad]; the scenario files' AROT convention.
 Mat3 rotationFromAngles(const VECTOR3& abc);
-// The angles (a, b, c) [rad] of R: a = atan2(R23, R33), b = -asin(R13), c = atan2(R12, R11).
+// The angles (a, b, c) [rad] of R: a = atan2(R23, R33), b = -asin(R13) (taken as
+// -atan2(R13, sqrt(R23^2 + R33^2))), c = atan2(R12, R11).
 // Every status record the host hands out carries them.
 VECTOR3 anglesFromRotation(const Mat3& R);
 // atan2(y, x) [rad, -pi..pi] through the arc tangent of the smaller over the larger

@@ -11,7 +11,9 @@
 
 TEST(Mat3, AnglesRoundTripAndMatchTheirDefinition)
 {
-    const VECTOR3 cases[] = {{0.1, -0.2, 0.3}, {1.2, 0.7, -2.9}, {-3.0, -1.4, 3.1}, {0, 0, 0}};
+    // b near +-pi/2 too, where an angle from a rounded sine alone would lose digits.
+    const VECTOR3 cases[] = {{0.1, -0.2, 0.3}, {1.2, 0.7, -2.9}, {-3.0, -1.4, 3.1}, {0, 0, 0},
+                             {0.4, 1.5707, -0.2}, {-2.2, -1.57079, 1.0}};
     for (const VECTOR3& abc : cases) {
         const sim::Mat3 R = sim::rotationFromAngles(abc);
         EXPECT_VEC_NEAR(sim::anglesFromRotation(R), abc, 1e-12);
