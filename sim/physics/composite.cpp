@@ -7,7 +7,7 @@ Mat3 vesselInertia(const VesselRecord& v)
     return diagonal(v.pmi * v.mass());
 }
 
-void Composite::buildMassProperties(const std::vector<VesselRecord*>& vessels)
+void Composite::buildMassProperties(std::span<VesselRecord* const> vessels)
 {
     members.clear();
     mass = 0.0;
@@ -43,7 +43,7 @@ void Composite::buildMassProperties(const std::vector<VesselRecord*>& vessels)
         inertia = inertia + rotateTensor(m.rotToRoot, vesselInertia(*m.vessel)) + pointInertia(m.mass, m.posRoot - cgRoot);
 }
 
-void Composite::build(const std::vector<VesselRecord*>& vessels)
+void Composite::build(std::span<VesselRecord* const> vessels)
 {
     buildMassProperties(vessels);
     VECTOR3 L{0.0, 0.0, 0.0};

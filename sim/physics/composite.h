@@ -3,6 +3,7 @@
 // first member (the root).
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "sim/physics/mat3.h"
@@ -27,10 +28,10 @@ struct Composite {
     VECTOR3 angularMomentumGlobal{};  // about the centre of gravity, global frame [kg m^2/s]
 
     // Builds the composite of `vessels` (root first) from their current states.
-    void build(const std::vector<VesselRecord*>& vessels);
+    void build(std::span<VesselRecord* const> vessels);
     // The same but for the angular momentum, which is left as it was: what a step of the
     // propagator needs, which takes the spin from the root.
-    void buildMassProperties(const std::vector<VesselRecord*>& vessels);
+    void buildMassProperties(std::span<VesselRecord* const> vessels);
     // The angular velocity [rad/s, root frame] that carries the angular momentum; the
     // root's own when the inertia is singular.
     VECTOR3 angularVelocity() const;

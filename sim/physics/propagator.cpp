@@ -34,11 +34,14 @@ double flowOf(const HostThruster& t, double& thrust)
 void Propagator::step(VesselList vessels, double dt, const PhysicsOptions& options)
 {
     ++steps_;
-    walk_.restart();
+    stepped_.clear();
     for (const auto& v : vessels) {
-        const std::vector<VesselRecord*>& group = walk_.from(*v);  // empty: stepped with its root
-        if (!group.empty())
-            stepGroup(group, dt, options);
+        if (!stepped_.insert(v.get()))
+            continue;  // stepped with its root, the first of its superstructure in the list
+        const std::span<VesselRecord* const> group = membersOf(*v);  // v first
+        for (VesselRecord* member : group.subspan(1))
+            stepped_.insert(member);
+        stepGroup(group, dt, options);
     }
     std::erase_if(held_, [&](const auto& entry) { return entry.second.step != steps_; });
 }
@@ -52,7 +55,7 @@ bool same(const VECTOR3& a, const VECTOR3& b)
 
 }  // namespace
 
-bool Propagator::HeldBody::holds(const std::vector<VesselRecord*>& group) const
+bool Propagator::HeldBody::holds(std::span<VesselRecord* const> group) const
 {
     if (!valid || group.size() != composite.members.size())
         return false;
@@ -86,7 +89,7 @@ void Propagator::HeldBody::keep(const Composite& c, const BodyLoads& loads, cons
         written.push_back(m.vessel->state);
 }
 
-void Propagator::stepGroup(const std::vector<VesselRecord*>& group, double dt, const PhysicsOptions& options)
+void Propagator::stepGroup(std::span<VesselRecord* const> group, double dt, const PhysicsOptions& options)
 {
     HeldBody* held = nullptr;
     if (group.size() > 1) {

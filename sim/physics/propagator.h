@@ -38,19 +38,19 @@ private:
         bool rotates = false;
         BodyState body;
         std::uint64_t step = 0;  // the last step it took part in
-        bool holds(const std::vector<VesselRecord*>& group) const;
+        bool holds(std::span<VesselRecord* const> group) const;
         // After the step: `built` when the body was built afresh for it, else taken up.
         void keep(const Composite& c, const BodyLoads& loads, const BodyState& s, bool built);
     };
 
-    void stepGroup(const std::vector<VesselRecord*>& group, double dt, const PhysicsOptions& options);
+    void stepGroup(std::span<VesselRecord* const> group, double dt, const PhysicsOptions& options);
     // Thrust loads of body `c`; the time [s] until the first tank in use runs dry
     // (infinity when none does).
     static double thrustLoads(const Composite& c, BodyLoads& loads);
     static void burn(const Composite& c, double h);
     static void writeBack(const Composite& c, const BodyState& s);
 
-    SuperstructureWalk walk_;  // scratch, kept to avoid allocation per step
+    PointerSet stepped_;  // the vessels stepped so far in this step; kept to avoid allocation
     Composite composite_;  // scratch for a body built afresh
     std::unordered_map<const VesselRecord*, HeldBody> held_;  // by root; docked bodies only
     std::uint64_t steps_ = 0;

@@ -62,7 +62,7 @@ protected:
         ASSERT_TRUE(h.dock(*anchor->docks[0], *tip->docks[0]));
         // Now set the joint motion: centre on the circular orbit, spinning at omega.
         sim::Composite c;
-        c.build({anchor, tip});
+        c.build(std::vector<sim::VesselRecord*>{anchor, tip});
         const VECTOR3 cgTarget{r400, 0, 0}, vcg{0, circularSpeed(r400), 0}, w{0, 0, omega};
         const VECTOR3 shift = cgTarget - c.cgGlobal;
         for (auto* v : {anchor, tip}) {
@@ -114,7 +114,7 @@ TEST_F(SpinningPair, MembersShareTheMotionOfTheWhole)
         host->step(0.1);
     // Each member's velocity is the whole's v_cg + w x r; both report the same centre.
     sim::Composite c;
-    c.build({anchor, tip});
+    c.build(std::vector<sim::VesselRecord*>{anchor, tip});
     const VECTOR3 w = anchor->state.rotBodyToGlobal * anchor->state.omegaBody;
     EXPECT_NEAR(length(w), 0.015, 1e-6);
     EXPECT_VEC_NEAR(tip->state.velGlobal, c.velGlobal + crossp(w, tip->state.posGlobal - c.cgGlobal), 1e-9);

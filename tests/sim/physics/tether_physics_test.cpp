@@ -114,6 +114,6 @@ TEST(TetherInFlight, CatchingAPayloadConservesMomentumAndAngularMomentum)
     const VECTOR3 wTether = tether.state.rotBodyToGlobal * tether.state.omegaBody;
     EXPECT_VEC_NEAR(wTether, payload.state.rotBodyToGlobal * payload.state.omegaBody, 1e-12);
     sim::Composite whole;
-    whole.build({&tether, &payload});
+    whole.build(std::vector<sim::VesselRecord*>{&tether, &payload});
     EXPECT_VEC_NEAR(payload.state.velGlobal, whole.velGlobal + crossp(wTether, payload.state.posGlobal - whole.cgGlobal), 1e-9);
 }
