@@ -55,22 +55,19 @@ void CaptureSearch::find(VesselList vessels, double captureDistance, const PortP
     // The free ports in list order: by vessel, then by port. A port at a non-finite
     // position is within no distance of another (its gap is infinite or NaN).
     ports_.clear();
-    double extent = 0.0;  // the largest |coordinate| of a free port [m]
     for (std::size_t i = 0; i < vessels.size(); ++i) {
         for (const auto& dock : vessels[i]->docks) {
             if (dock->mate)
                 continue;
             const VECTOR3 p = portGlobalPos(*dock);
-            if (!isFinite(p))
-                continue;
-            ports_.push_back({dock.get(), i, p});
-            extent = std::max({extent, std::abs(p.x), std::abs(p.y), std::abs(p.z)});
+            if (isFinite(p))
+                ports_.push_back({dock.get(), i, p});
         }
     }
     if (method == Method::Pairwise || (method == Method::Automatic && ports_.size() <= kPairwiseUpTo))
         pairwise(limit2, suppressed, pairs);
     else
-        byCells(captureDistance, extent, suppressed, pairs);
+        byCells(captureDistance, suppressed, pairs);
 }
 
 void CaptureSearch::pairwise(double limit2, const PortPairFilter& suppressed, std::vector<PortPair>& pairs) const
@@ -107,10 +104,14 @@ std::size_t CaptureSearch::slotOf(const Cell& c) const
     return s;
 }
 
-void CaptureSearch::byCells(double captureDistance, double extent, const PortPairFilter& suppressed,
-                            std::vector<PortPair>& pairs)
+void CaptureSearch::byCells(double captureDistance, const PortPairFilter& suppressed, std::vector<PortPair>& pairs)
 {
     const double limit2 = captureDistance * captureDistance;
+    double extent = 0.0;  // the largest |coordinate| of a free port [m]
+    for (const FreePort& port : ports_) {
+        const VECTOR3& p = port.posGlobal;
+        extent = std::max({extent, std::abs(p.x), std::abs(p.y), std::abs(p.z)});
+    }
     // Cell width w: two ports that pass the test below differ by at most d (1 + 4 eps) in
     // each coordinate, and each quotient x / w is off by at most eps |x| / w, so their
     // cells differ by at most one when w >= d (1 + 4 eps) + 2 eps * extent. The margins

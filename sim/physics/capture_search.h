@@ -69,7 +69,7 @@ private:
     };
 
     void pairwise(double limit2, const PortPairFilter& suppressed, std::vector<PortPair>& pairs) const;
-    void byCells(double captureDistance, double extent, const PortPairFilter& suppressed, std::vector<PortPair>& pairs);
+    void byCells(double captureDistance, const PortPairFilter& suppressed, std::vector<PortPair>& pairs);
     std::size_t slotOf(const Cell& cell) const;  // its slot, or the empty one where it would go
 
     std::vector<FreePort> ports_;  // in list order: by vessel, then by port

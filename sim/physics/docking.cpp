@@ -56,16 +56,6 @@ void align(const HostDock& a, const HostDock& b, const std::vector<VesselRecord*
 
 }  // namespace
 
-VECTOR3 portGlobalPos(const HostDock& port)
-{
-    return port.owner->state.rotBodyToGlobal * port.pos + port.owner->state.posGlobal;
-}
-
-VECTOR3 portGlobalDir(const HostDock& port)
-{
-    return port.owner->state.rotBodyToGlobal * port.dir;
-}
-
 bool attachPorts(HostDock& a, HostDock& b)
 {
     if (a.mate || b.mate || a.owner == b.owner)

@@ -27,7 +27,13 @@ bool attachPorts(HostDock& a, HostDock& b);
 bool detachPorts(HostDock& port, double separationSpeed = 0.0);
 
 // A port's position and approach direction in the global frame.
-VECTOR3 portGlobalPos(const HostDock& port);
-VECTOR3 portGlobalDir(const HostDock& port);
+inline VECTOR3 portGlobalPos(const HostDock& port)
+{
+    return port.owner->state.rotBodyToGlobal * port.pos + port.owner->state.posGlobal;
+}
+inline VECTOR3 portGlobalDir(const HostDock& port)
+{
+    return port.owner->state.rotBodyToGlobal * port.dir;
+}
 
 }  // namespace sim
