@@ -23,7 +23,7 @@ sim::Dialogs* dialogs()
 
 HWND oapiOpenDialogEx(HINSTANCE instance, int resourceId, DLGPROC proc, DWORD flags, void* context)
 {
-    sim::noteCall("oapiOpenDialogEx", {static_cast<double>(resourceId), static_cast<double>(flags)});
+    sim::noteCall("oapiOpenDialogEx", resourceId, flags);
     sim::Host* host = sim::currentHost();
     const HostModule* module = host ? host->plugins().module(instance) : nullptr;
     if (!module)
@@ -40,7 +40,7 @@ HWND oapiOpenDialogEx(HINSTANCE instance, int resourceId, DLGPROC proc, DWORD fl
 
 HWND oapiFindDialog(HINSTANCE instance, int resourceId)
 {
-    sim::noteCall("oapiFindDialog", {static_cast<double>(resourceId)});
+    sim::noteCall("oapiFindDialog", resourceId);
     sim::Dialogs* d = dialogs();
     return d ? d->find(instance, resourceId) : nullptr;
 }

@@ -40,7 +40,7 @@ DWORD oapiGetVesselCount()
 
 OBJHANDLE oapiGetVesselByIndex(int index)
 {
-    sim::noteCall("oapiGetVesselByIndex", {static_cast<double>(index)});
+    sim::noteCall("oapiGetVesselByIndex", index);
     const sim::Host* host = sim::currentHost();
     if (!host || index < 0)
         return nullptr;
@@ -59,7 +59,7 @@ void oapiCameraGlobalPos(VECTOR3* pos)
 MATERIAL* oapiMeshMaterial(MESHHANDLE mesh, DWORD index)
 {
     HostMesh* m = liveMesh(mesh) ? sim::partOf<HostMesh>(mesh) : nullptr;
-    sim::noteCall("oapiMeshMaterial", {static_cast<double>(index)}, m ? m->name.c_str() : nullptr);
+    sim::noteCallWithText(nullptr, "oapiMeshMaterial", m ? m->name.c_str() : nullptr, index);
     if (!m || index >= m->materials.size())
         return nullptr;
     return &m->materials[index];
@@ -76,8 +76,7 @@ char* oapiDebugString()
 
 void oapiVCSetNeighbours(int left, int right, int top, int bottom)
 {
-    sim::noteCall("oapiVCSetNeighbours", {static_cast<double>(left), static_cast<double>(right), static_cast<double>(top),
-                                 static_cast<double>(bottom)});
+    sim::noteCall("oapiVCSetNeighbours", left, right, top, bottom);
     if (sim::Host* host = sim::currentHost())
         host->cockpit().setNeighbours({left, right, top, bottom});
 }

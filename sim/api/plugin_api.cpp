@@ -11,14 +11,14 @@ namespace {
 
 DWORD oapiRegisterCustomCmd(char* label, char* description, CustomFunc func, void* context)
 {
-    sim::noteCall("oapiRegisterCustomCmd", {}, label ? label : "");
+    sim::noteCallWithText(nullptr, "oapiRegisterCustomCmd", label);
     sim::Host* host = sim::currentHost();
     return host ? host->customCommands().add(label, description, func, context) : 0;
 }
 
 bool oapiUnregisterCustomCmd(int cmdId)
 {
-    sim::noteCall("oapiUnregisterCustomCmd", {static_cast<double>(cmdId)});
+    sim::noteCall("oapiUnregisterCustomCmd", cmdId);
     sim::Host* host = sim::currentHost();
     return host && cmdId > 0 && host->customCommands().remove(static_cast<DWORD>(cmdId));
 }

@@ -33,7 +33,7 @@ char* VESSEL::GetClassNameA() const
 PROPELLANT_HANDLE VESSEL::CreatePropellantResource(double maxMass, double mass, double efficiency) const
 {
     VesselRecord& v = recordOf(this);
-    sim::noteCall(v, "CreatePropellantResource", {maxMass, mass, efficiency});
+    sim::noteCall(v, "CreatePropellantResource", maxMass, mass, efficiency);
     auto& tank = v.propellants.emplace_back(std::make_unique<HostPropellant>());
     tank->maxMass = std::max(0.0, maxMass);
     tank->mass = mass < 0.0 ? tank->maxMass : std::min(mass, tank->maxMass);
@@ -47,7 +47,7 @@ void VESSEL::SetDefaultPropellantResource(PROPELLANT_HANDLE ph) const
 {
     VesselRecord& v = recordOf(this);
     const auto it = std::find_if(v.propellants.begin(), v.propellants.end(), [&](const auto& p) { return p.get() == ph; });
-    sim::noteCall(v, "SetDefaultPropellantResource", {it == v.propellants.end() ? -1.0 : static_cast<double>(it - v.propellants.begin())});
+    sim::noteCall(v, "SetDefaultPropellantResource", it == v.propellants.end() ? -1.0 : static_cast<double>(it - v.propellants.begin()));
     v.defaultPropellant = it == v.propellants.end() ? v.defaultPropellant : it->get();
 }
 
@@ -61,21 +61,21 @@ double VESSEL::GetFuelMass() const
 void VESSEL::SetEmptyMass(double mass) const
 {
     VesselRecord& v = recordOf(this);
-    sim::noteCall(v, "SetEmptyMass", {mass});
+    sim::noteCall(v, "SetEmptyMass", mass);
     v.emptyMass = mass;
 }
 
 void VESSEL::SetPMI(const VECTOR3& pmi) const
 {
     VesselRecord& v = recordOf(this);
-    sim::noteCall(v, "SetPMI", {pmi.x, pmi.y, pmi.z});
+    sim::noteCall(v, "SetPMI", pmi.x, pmi.y, pmi.z);
     v.pmi = pmi;
 }
 
 void VESSEL::ShiftCG(const VECTOR3& shift)
 {
     VesselRecord& v = recordOf(this);
-    sim::noteCall(v, "ShiftCG", {shift.x, shift.y, shift.z});
+    sim::noteCall(v, "ShiftCG", shift.x, shift.y, shift.z);
     for (auto& m : v.meshes)
         m.offset -= shift;
     for (auto& d : v.docks)
@@ -89,21 +89,21 @@ void VESSEL::ShiftCG(const VECTOR3& shift)
 void VESSEL::SetSize(double size) const
 {
     VesselRecord& v = recordOf(this);
-    sim::noteCall(v, "SetSize", {size});
+    sim::noteCall(v, "SetSize", size);
     v.size = size;
 }
 
 void VESSEL::SetClipRadius(double radius) const
 {
     VesselRecord& v = recordOf(this);
-    sim::noteCall(v, "SetClipRadius", {radius});
+    sim::noteCall(v, "SetClipRadius", radius);
     v.clipRadius = radius;
 }
 
 void VESSEL::SetVisibilityLimit(double visLimit, double spotLimit) const
 {
     VesselRecord& v = recordOf(this);
-    sim::noteCall(v, "SetVisibilityLimit", {visLimit, spotLimit});
+    sim::noteCall(v, "SetVisibilityLimit", visLimit, spotLimit);
     v.visibilityLimit = visLimit;
     v.spotLimit = spotLimit;
 }
@@ -112,7 +112,7 @@ UINT VESSEL::AddMesh(const char* meshName, const VECTOR3* offset) const
 {
     VesselRecord& v = recordOf(this);
     const VECTOR3 ofs = offset ? *offset : VECTOR3{0.0, 0.0, 0.0};
-    sim::noteCall(v, "AddMesh", {ofs.x, ofs.y, ofs.z}, meshName ? meshName : "");
+    sim::noteCallWithText(&v, "AddMesh", meshName, ofs.x, ofs.y, ofs.z);
     v.meshes.push_back({meshName ? meshName : "", ofs, MESHVIS_EXTERNAL});
     return static_cast<UINT>(v.meshes.size() - 1);
 }
@@ -120,7 +120,7 @@ UINT VESSEL::AddMesh(const char* meshName, const VECTOR3* offset) const
 void VESSEL::SetMeshVisibilityMode(UINT meshIndex, WORD mode) const
 {
     VesselRecord& v = recordOf(this);
-    sim::noteCall(v, "SetMeshVisibilityMode", {static_cast<double>(meshIndex), static_cast<double>(mode)});
+    sim::noteCall(v, "SetMeshVisibilityMode", meshIndex, mode);
     if (meshIndex < v.meshes.size())
         v.meshes[meshIndex].visibility = mode;
 }
@@ -128,7 +128,7 @@ void VESSEL::SetMeshVisibilityMode(UINT meshIndex, WORD mode) const
 MESHHANDLE VESSEL::GetMesh(VISHANDLE visual, UINT index) const
 {
     const VesselRecord& v = recordOf(this);
-    sim::noteCall(v, "GetMesh", {static_cast<double>(index)});
+    sim::noteCall(v, "GetMesh", index);
     // Only a visual that exists now is looked into: a module may hold a stale handle.
     sim::Host* host = sim::currentHost();
     if (!host || host->switches().meshesWithheld || !host->visuals().isLive(visual))
@@ -142,7 +142,7 @@ MESHHANDLE VESSEL::GetMesh(VISHANDLE visual, UINT index) const
 DOCKHANDLE VESSEL::CreateDock(const VECTOR3& pos, const VECTOR3& dir, const VECTOR3& rot) const
 {
     VesselRecord& v = recordOf(this);
-    sim::noteCall(v, "CreateDock", {pos.x, pos.y, pos.z, dir.x, dir.y, dir.z, rot.x, rot.y, rot.z});
+    sim::noteCall(v, "CreateDock", pos.x, pos.y, pos.z, dir.x, dir.y, dir.z, rot.x, rot.y, rot.z);
     auto& dock = v.docks.emplace_back(std::make_unique<HostDock>());
     dock->owner = &v;
     dock->index = static_cast<int>(v.docks.size() - 1);
@@ -153,7 +153,7 @@ DOCKHANDLE VESSEL::CreateDock(const VECTOR3& pos, const VECTOR3& dir, const VECT
 DOCKHANDLE VESSEL::GetDockHandle(UINT port) const
 {
     const VesselRecord& v = recordOf(this);
-    sim::noteCall(v, "GetDockHandle", {static_cast<double>(port)});
+    sim::noteCall(v, "GetDockHandle", port);
     return port < v.docks.size() ? v.docks[port].get() : nullptr;
 }
 
@@ -171,14 +171,14 @@ void VESSEL::GetDockParams(DOCKHANDLE dock, VECTOR3& pos, VECTOR3& dir, VECTOR3&
 UINT VESSEL::DockingStatus(UINT port) const
 {
     const VesselRecord& v = recordOf(this);
-    sim::noteCall(v, "DockingStatus", {static_cast<double>(port)});
+    sim::noteCall(v, "DockingStatus", port);
     return port < v.docks.size() && v.docks[port]->mate ? 1u : 0u;
 }
 
 bool VESSEL::Undock(UINT port, const OBJHANDLE exclude) const
 {
     VesselRecord& v = recordOf(this);
-    sim::noteCall(v, "Undock", {static_cast<double>(port)});
+    sim::noteCall(v, "Undock", port);
     sim::Host* host = sim::currentHost();
     if (!host || port >= v.docks.size())
         return false;
@@ -238,8 +238,10 @@ void VESSEL::GetStatusEx(void* status) const
 void VESSEL::Local2Global(const VECTOR3& local, VECTOR3& global) const
 {
     const VesselRecord& v = recordOf(this);
-    sim::noteCall(v, "Local2Global", {local.x, local.y, local.z});
-    global = v.state.rotBodyToGlobal * local + v.state.posGlobal;
+    const VECTOR3 point = local;  // `global` may be `local`
+    global = v.state.rotBodyToGlobal * point + v.state.posGlobal;
+    // Noted last, which leaves the call (22 a step for the tether's lights) a leaf.
+    sim::noteCall(v, "Local2Global", point.x, point.y, point.z);
 }
 
 void VESSEL::AddBeacon(BEACONLIGHTSPEC* spec)
@@ -253,7 +255,7 @@ void VESSEL::AddBeacon(BEACONLIGHTSPEC* spec)
 void VESSEL::SetCameraOffset(const VECTOR3& offset) const
 {
     VesselRecord& v = recordOf(this);
-    sim::noteCall(v, "SetCameraOffset", {offset.x, offset.y, offset.z});
+    sim::noteCall(v, "SetCameraOffset", offset.x, offset.y, offset.z);
     v.camera.offset = offset;
 }
 
@@ -265,7 +267,7 @@ void VESSEL::SetCameraDefaultDirection(const VECTOR3& direction) const
 void VESSEL::SetCameraDefaultDirection(const VECTOR3& direction, double tilt) const
 {
     VesselRecord& v = recordOf(this);
-    sim::noteCall(v, "SetCameraDefaultDirection", {direction.x, direction.y, direction.z, tilt});
+    sim::noteCall(v, "SetCameraDefaultDirection", direction.x, direction.y, direction.z, tilt);
     v.camera.direction = direction;
     v.camera.tilt = tilt;
 }
@@ -278,7 +280,7 @@ void VESSEL::GetCameraDefaultDirection(VECTOR3& direction) const
 void VESSEL::SetCameraRotationRange(double left, double right, double up, double down) const
 {
     VesselRecord& v = recordOf(this);
-    sim::noteCall(v, "SetCameraRotationRange", {left, right, up, down});
+    sim::noteCall(v, "SetCameraRotationRange", left, right, up, down);
     v.camera.left = left, v.camera.right = right, v.camera.up = up, v.camera.down = down;
 }
 
@@ -293,7 +295,7 @@ THRUSTER_HANDLE VESSEL::CreateThruster(const VECTOR3& pos, const VECTOR3& dir, d
                                        PROPELLANT_HANDLE propellant, double isp, double ispRef, double pRef) const
 {
     VesselRecord& v = recordOf(this);
-    sim::noteCall(v, "CreateThruster", {pos.x, pos.y, pos.z, dir.x, dir.y, dir.z, maxThrust, isp, ispRef, pRef});
+    sim::noteCall(v, "CreateThruster", pos.x, pos.y, pos.z, dir.x, dir.y, dir.z, maxThrust, isp, ispRef, pRef);
     auto& t = v.thrusters.emplace_back(std::make_unique<HostThruster>());
     // Only one of this vessel's own tanks feeds it: any other handle leaves it without one.
     const auto tank = std::find_if(v.propellants.begin(), v.propellants.end(),
@@ -307,7 +309,7 @@ THRUSTER_HANDLE VESSEL::CreateThruster(const VECTOR3& pos, const VECTOR3& dir, d
 THGROUP_HANDLE VESSEL::CreateThrusterGroup(THRUSTER_HANDLE* thrusters, int count, THGROUP_TYPE type) const
 {
     VesselRecord& v = recordOf(this);
-    sim::noteCall(v, "CreateThrusterGroup", {static_cast<double>(count), static_cast<double>(type)});
+    sim::noteCall(v, "CreateThrusterGroup", count, type);
     auto& g = v.thrusterGroups.emplace_back(std::make_unique<HostThrusterGroup>());
     g->type = type;
     // Only this vessel's own thrusters join: a null, stale or foreign handle is skipped, so

@@ -28,7 +28,7 @@ HWND GetDlgItem(HWND dialog, int id)
 
 BOOL SetWindowTextA(HWND window, const char* text)
 {
-    sim::noteCall("SetWindowTextA", {}, text ? text : "");
+    sim::noteCallWithText(nullptr, "SetWindowTextA", text);
     sim::Dialogs* d = dialogs();
     return d && d->setText(window, text ? text : "") ? 1 : 0;
 }

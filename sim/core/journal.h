@@ -23,8 +23,12 @@ public:
 
     void record(std::string vessel, std::string op, std::initializer_list<double> args = {}, std::string text = {})
     {
+        record(std::move(vessel), std::move(op), std::vector<double>(args), std::move(text));
+    }
+    void record(std::string vessel, std::string op, std::vector<double> args, std::string text)
+    {
         if (enabled_)
-            entries_.push_back({std::move(vessel), std::move(op), std::vector<double>(args), std::move(text)});
+            entries_.push_back({std::move(vessel), std::move(op), std::move(args), std::move(text)});
     }
 
     const std::vector<JournalEntry>& entries() const { return entries_; }
