@@ -29,9 +29,11 @@ bool Veskar::releasePayload()
 
 double Veskar::getPayloadVVAngle()
 {
-    // The whole record zeroed (no lists asked for), version 2: the host fills it to its end.
-    VESSELSTATUS2 status{};
+    // Version 2 and no lists asked for (flag 0): the host reads these two and writes every
+    // other field, to the record's end.
+    VESSELSTATUS2 status;
     status.version = 2;
+    status.flag = 0;
     GetStatusEx(&status);
 
     VECTOR3 dockPos{}, dockDir{}, dockRot{};
