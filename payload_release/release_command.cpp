@@ -21,16 +21,25 @@ bool isTetherClass(const VESSEL* vessel)
     return cls && std::strcmp(cls, kTetherClass) == 0;
 }
 
-// The first vessel of class "Veskar" in index order, or null. The count is asked afresh
-// before each index.
-VESSEL* findTether()
+// The first vessel of class "Veskar" in index order, or null; its index in `index`. The
+// count is asked afresh before each index.
+VESSEL* findTether(DWORD& index)
 {
     for (DWORD i = 0; i < oapiGetVesselCount(); ++i) {
         VESSEL* vessel = oapiGetVesselInterface(oapiGetVesselByIndex(static_cast<int>(i)));
-        if (isTetherClass(vessel))
+        if (isTetherClass(vessel)) {
+            index = i;
             return vessel;
+        }
     }
     return nullptr;
+}
+
+// Whether the vessel at index i (below the count) is `kept`, still a "Veskar".
+bool keptAt(DWORD i, const VESSEL* kept)
+{
+    const VESSEL* vessel = oapiGetVesselInterface(oapiGetVesselByIndex(static_cast<int>(i)));
+    return vessel == kept && isTetherClass(vessel);
 }
 
 }  // namespace
@@ -40,10 +49,13 @@ Veskar* liveTether()
     if (!tetherVessel)
         return nullptr;
     const VESSEL* kept = tetherVessel;
+    if (tetherIndex < oapiGetVesselCount() && keptAt(tetherIndex, kept))
+        return tetherVessel;
     for (DWORD i = 0; i < oapiGetVesselCount(); ++i) {
-        const VESSEL* vessel = oapiGetVesselInterface(oapiGetVesselByIndex(static_cast<int>(i)));
-        if (vessel == kept && isTetherClass(vessel))
+        if (keptAt(i, kept)) {
+            tetherIndex = i;
             return tetherVessel;
+        }
     }
     tetherVessel = nullptr;
     return nullptr;
@@ -64,12 +76,14 @@ void closeWithoutTether(HWND dialog)
 void openReleaseDialog(void* /*context*/)
 {
     HWND dialog = oapiOpenDialogEx(moduleInstance, IDD_PAYLOAD_RELEASE, releaseDialogProc, DLG_CAPTIONCLOSE, nullptr);
-    VESSEL* found = findTether();
+    DWORD index = 0;
+    VESSEL* found = findTether(index);
     if (!found) {
         closeWithoutTether(dialog);  // tetherVessel keeps its value
         return;
     }
     tetherVessel = static_cast<Veskar*>(found);
+    tetherIndex = index;
     const char* name = found->GetName();
     char caption[kCaptionSize];
     std::snprintf(caption, sizeof caption, "Tether: %s", name ? name : "");

@@ -8,6 +8,7 @@ namespace payload_release {
 HINSTANCE moduleInstance = nullptr;
 DWORD commandId = 0;
 Veskar* tetherVessel = nullptr;
+DWORD tetherIndex = 0;
 bool armed = false;
 double refreshTimer = 0.0;
 double previousAngle = 0.0;
@@ -28,6 +29,7 @@ DLLCLBK void InitModule(HINSTANCE instance)
     // The state starts as at load even if the host loads the module again without the
     // system having unloaded it in between.
     tetherVessel = nullptr;
+    tetherIndex = 0;
     armed = false;
     refreshTimer = 0.0;
     previousAngle = 0.0;

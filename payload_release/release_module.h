@@ -18,6 +18,7 @@ namespace payload_release {
 extern HINSTANCE moduleInstance;  // given to InitModule; opens and finds the dialog
 extern DWORD commandId;           // the registered command's id, withdrawn by ExitModule
 extern Veskar* tetherVessel;      // the tether the command found last; not owned
+extern DWORD tetherIndex;         // its index among the host's vessels when last seen
 extern bool armed;                // the automatic release is armed
 extern double refreshTimer;       // simulation time since the angle text was written [s]
 extern double previousAngle;      // the angle at the last step with the dialog open and a payload docked [rad]
@@ -34,7 +35,9 @@ INT_PTR CALLBACK releaseDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
 // Sets `armed` and button 1's caption with it.
 void setArmed(HWND dialog, bool on);
 // `tetherVessel` while the host still has it among its vessels as a "Veskar"; otherwise
-// null, and `tetherVessel` is cleared. A deleted tether is never called.
+// null, and `tetherVessel` is cleared. A deleted tether is never called. Looks first where
+// the tether was last seen (vessels keep their places until one before them goes), so
+// that the check does not grow with the number of vessels.
 Veskar* liveTether();
 // Without a tether: disarms, writes "Veskar-class vessel not found!" into the debug line
 // and closes the dialog.

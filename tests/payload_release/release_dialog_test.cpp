@@ -143,6 +143,32 @@ TEST_F(ReleaseTest, DeletedTetherClosesTheDialogAtTheNextStep)
     step();  // closed: nothing more happens
 }
 
+// The plug-in looks for its tether where it saw it last: when a vessel before it goes,
+// the tether moves down the list, another vessel takes its old place, and it is still
+// found, at each step.
+TEST_F(ReleaseTest, TetherIsFoundAfterTheVesselsBeforeItGo)
+{
+    host.destroyVessel(*tether);
+    sim::VesselRecord& first = host.createVessel("First", "Payload", kPayloadModule);
+    sim::VesselRecord& second = host.createVessel("Second", "Payload", kPayloadModule);
+    tether = &host.createVessel("Moving", "Veskar");  // index 3, after the payload
+    host.createVessel("After", "Payload", kPayloadModule);
+    dock();
+    ASSERT_TRUE(pick());
+    setAngle(0.3);
+    step(0.1);  // the first step after opening writes the angle
+    EXPECT_EQ(text(IDC_ANGLE_TEXT), "17.19\xB0");
+    for (sim::VesselRecord* gone : {&first, &second}) {
+        const std::string name = gone->name();
+        host.destroyVessel(*gone);
+        step(0.1);  // gathers the 0.1 s to the next text
+        ASSERT_NE(dialog(), nullptr) << "the tether was lost when " << name << " went";
+        setAngle(-0.4);
+        step(0.1);
+        EXPECT_EQ(text(IDC_ANGLE_TEXT), "-22.92\xB0") << "after " << name << " went";
+    }
+}
+
 TEST_F(ReleaseTest, DeletedTetherBeforeAClickClosesTheDialog)
 {
     ASSERT_TRUE(pick());
