@@ -7,13 +7,13 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "host/module.h"
 #include "host/vessel.h"
 #include "sim/physics/capture_search.h"
 #include "sim/physics/docking.h"
+#include "sim/physics/pointer_set.h"
 #include "sim/core/camera.h"
 #include "sim/core/cockpit.h"
 #include "sim/core/events.h"
@@ -189,7 +189,7 @@ private:
     HostOptions options_;
     ModuleLoader loader_;
     std::vector<std::unique_ptr<VesselRecord>> vessels_;
-    std::unordered_set<const void*> vesselHandles_;  // the records of vessels_, for isVessel
+    PointerSet vesselHandles_;  // the records of vessels_, for isVessel
     SimClock clock_;
     double lastStep_ = 0.0;
     std::array<char, kDebugLineSize> debugLine_{};

@@ -2,6 +2,8 @@
 // ports in index order, every vessel once, and a vessel listed once per walk.
 
 #include <cstdint>
+#include <random>
+#include <set>
 #include <memory>
 #include <vector>
 
@@ -118,4 +120,38 @@ TEST(PointerSet, HoldsEachPointerOnceThroughGrowthAndClearing)
         set.clear();
         EXPECT_EQ(set.size(), 0u);
     }
+}
+
+// Insertions, look-ups and removals in any order answer as a plain set's: removing from
+// the middle of a run of colliding entries must leave every later one reachable.
+TEST(PointerSet, AnswersAsAPlainSetThroughInsertionsAndRemovals)
+{
+    std::vector<std::uint64_t> storage(600);
+    std::mt19937 rng(17);
+    std::uniform_int_distribution<std::size_t> pick(0, storage.size() - 1);
+    std::uniform_int_distribution<int> op(0, 2);
+    sim::PointerSet set;
+    std::set<const void*> model;
+    EXPECT_FALSE(set.contains(&storage[0])) << "empty";
+    EXPECT_FALSE(set.erase(&storage[0])) << "empty";
+    set.insert(&storage[1]);
+    EXPECT_FALSE(set.contains(nullptr)) << "null, which marks the empty slots";
+    EXPECT_FALSE(set.erase(nullptr));
+    set.erase(&storage[1]);
+    for (int i = 0; i < 50000; ++i) {
+        const void* p = &storage[pick(rng)];
+        switch (op(rng)) {
+        case 0:
+            ASSERT_EQ(set.insert(p), model.insert(p).second) << "insert, operation " << i;
+            break;
+        case 1:
+            ASSERT_EQ(set.erase(p), model.erase(p) == 1) << "erase, operation " << i;
+            break;
+        default:
+            ASSERT_EQ(set.contains(p), model.count(p) == 1) << "contains, operation " << i;
+        }
+        ASSERT_EQ(set.size(), model.size());
+    }
+    for (const std::uint64_t& x : storage)
+        EXPECT_EQ(set.contains(&x), model.count(&x) == 1);
 }
