@@ -1,10 +1,8 @@
 // The VESSEL operations, acting on the host record behind the vessel's handle.
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <span>
-#include <string_view>
 #include <vector>
 
 #include "host/vessel.h"

@@ -1,7 +1,5 @@
 #include "sim/physics/mat3.h"
 
-#include <algorithm>
-
 namespace sim {
 
 namespace {
@@ -82,8 +80,8 @@ double angleOfPoint(double y, double x)
 VECTOR3 anglesFromRotation(const Mat3& R)
 {
     // b from its sine and its cosine, the length of the rest of the third column: an arc
-    // tangent, cheaper than the arc sine and as exact near b = +-pi/2, where the arc sine
-    // of a rounded sine loses digits.
+    // tangent, cheaper than the arc sine, and exact to the last digits near b = +-pi/2,
+    // where the arc sine of a rounded sine loses some.
     const double cosB = std::sqrt(R(1, 2) * R(1, 2) + R(2, 2) * R(2, 2));
     return {angleOfPoint(R(1, 2), R(2, 2)), -angleOfPoint(R(0, 2), cosB), angleOfPoint(R(0, 1), R(0, 0))};
 }
