@@ -1,6 +1,7 @@
 // One step of the host: its times worked out once, then its stages from one list in a
 // fixed order. `run`, the interactive view and the tests all step through here.
 #include "sim/core/host.h"
+#include "sim/core/vessel_prefetch.h"
 
 #include <array>
 #include <cstring>
@@ -49,6 +50,7 @@ void Host::vesselsPreStep(const StepTimes& t)
 {
     // By index: a callback may create vessels, which then take part from the next step.
     for (std::size_t i = 0; i < vessels_.size(); ++i) {
+        prefetchAhead(vessels_, i);
         if (VESSEL2* cb = vessels_[i]->callbacks())
             cb->clbkPreStep(t.start, t.length, t.mjdStart);
     }
@@ -73,6 +75,7 @@ void Host::joinMeetingPorts(const StepTimes& t)
 void Host::vesselsPostStep(const StepTimes& t)
 {
     for (std::size_t i = 0; i < vessels_.size(); ++i) {
+        prefetchAhead(vessels_, i);
         if (VESSEL2* cb = vessels_[i]->callbacks())
             cb->clbkPostStep(t.end, t.length, t.mjdEnd);
     }

@@ -37,7 +37,7 @@ struct KinematicState {
     VECTOR3 omegaBody{};     // angular velocity, vessel frame [rad/s]
 };
 
-class VesselRecord {
+class alignas(64) VesselRecord {
 public:
     VesselRecord(std::string name, std::string className) : name_(std::move(name)), className_(std::move(className)) {}
 
@@ -48,6 +48,9 @@ public:
     char* nameText() { return name_.data(); }
     char* classNameText() { return className_.data(); }
 
+    // The fields every step reads come first, together, so that a step over many vessels
+    // touches as few of each record's cache lines as it can; the rest follows.
+
     // The module's object (or the host's own VESSEL2 for a class without a module).
     VESSEL* iface = nullptr;
     // The object's callbacks: those of a VESSEL2 (version 1 or more), the only kind the
@@ -56,30 +59,19 @@ public:
     {
         return iface && HostVesselAccess::read(*iface).version >= 1 ? static_cast<VESSEL2*>(iface) : nullptr;
     }
-    LoadedModule* module = nullptr;  // null: a class described by its configuration alone
-    OvcExitFunc exitFn = nullptr;    // the module's ovcExit
-    std::unique_ptr<HostOwnVessel> ownObject;  // the host's object for a class without a module
-    ClassConfig config;
-    HostFile configFile;
 
-    // What the vessel declared.
+    // What the vessel declared, as the step uses it.
     double emptyMass = 0.0;     // [kg]
     VECTOR3 pmi{0.0, 0.0, 0.0}; // mass-normalised principal moments [m^2]
     double size = 1.0;          // mean radius [m]
     double clipRadius = 0.0;    // [m]
     double visibilityLimit = 0.0;
     double spotLimit = -1.0;
-    std::vector<MeshEntry> meshes;
     std::vector<std::unique_ptr<HostDock>> docks;
-    std::vector<BEACONLIGHTSPEC*> beacons;  // module-owned records, read afresh
     std::vector<std::unique_ptr<HostPropellant>> propellants;
-    HostPropellant* defaultPropellant = nullptr;
     std::vector<std::unique_ptr<HostThruster>> thrusters;
-    std::vector<std::unique_ptr<HostThrusterGroup>> thrusterGroups;
-    CameraSettings camera;
 
     KinematicState state;
-    bool postCreationDone = false;
 
     // Its superstructure as sim::membersOf last listed it, and the count of link changes
     // it was listed at (0: never).
@@ -88,6 +80,20 @@ public:
         std::vector<VesselRecord*> members;
     };
     MemberList superstructure;
+    bool postCreationDone = false;
+
+    // The rest of what the vessel declared.
+    HostPropellant* defaultPropellant = nullptr;
+    std::vector<std::unique_ptr<HostThrusterGroup>> thrusterGroups;
+    std::vector<MeshEntry> meshes;
+    std::vector<BEACONLIGHTSPEC*> beacons;  // module-owned records, read afresh
+    CameraSettings camera;
+
+    LoadedModule* module = nullptr;  // null: a class described by its configuration alone
+    OvcExitFunc exitFn = nullptr;    // the module's ovcExit
+    std::unique_ptr<HostOwnVessel> ownObject;  // the host's object for a class without a module
+    ClassConfig config;
+    HostFile configFile;
 
     double propellantMass() const
     {

@@ -7,6 +7,7 @@
 #include <tuple>
 #include <utility>
 
+#include "sim/core/vessel_prefetch.h"
 #include "sim/physics/docking.h"
 
 namespace sim {
@@ -56,6 +57,7 @@ void CaptureSearch::find(VesselList vessels, double captureDistance, const PortP
     // position is within no distance of another (its gap is infinite or NaN).
     ports_.clear();
     for (std::size_t i = 0; i < vessels.size(); ++i) {
+        prefetchAhead(vessels, i);
         for (const auto& dock : vessels[i]->docks) {
             if (dock->mate)
                 continue;

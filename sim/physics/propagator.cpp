@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "sim/core/vessel_prefetch.h"
 #include "sim/physics/earth.h"
 
 namespace sim {
@@ -35,8 +36,10 @@ void Propagator::step(VesselList vessels, double dt, const PhysicsOptions& optio
 {
     ++steps_;
     stepped_.clear();
-    for (const auto& v : vessels) {
-        if (!stepped_.insert(v.get()))
+    for (std::size_t i = 0; i < vessels.size(); ++i) {
+        prefetchAhead(vessels, i);
+        VesselRecord* v = vessels[i].get();
+        if (!stepped_.insert(v))
             continue;  // stepped with its root, the first of its superstructure in the list
         const std::span<VesselRecord* const> group = membersOf(*v);  // v first
         for (VesselRecord* member : group.subspan(1))

@@ -9,6 +9,7 @@
 #include "sim/visuals/mesh_file.h"
 #include "sim/base/safe_name.h"
 #include "sim/base/text_parse.h"
+#include "sim/core/vessel_prefetch.h"
 #include "sim/core/vessel_record.h"
 
 namespace sim {
@@ -105,6 +106,7 @@ void Visuals::updateRange(const std::vector<std::unique_ptr<VesselRecord>>& vess
         return;
     // By index: a module that hears of its visual may create vessels, which the list grows by.
     for (std::size_t i = 0; i < vessels.size(); ++i) {
+        prefetchAhead(vessels, i);
         VesselRecord& vessel = *vessels[i];
         const double distance = length(vessel.state.posGlobal - cameraPosGlobal);  // [m]
         const double range = visualRange(vessel);
