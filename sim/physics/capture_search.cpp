@@ -114,13 +114,26 @@ void CaptureSearch::byCells(double captureDistance, const PortPairFilter& suppre
         const VECTOR3& p = port.posGlobal;
         extent = std::max({extent, std::abs(p.x), std::abs(p.y), std::abs(p.z)});
     }
-    // Cell width w: two ports that pass the test below differ by at most d (1 + 4 eps) in
-    // each coordinate, and each quotient x / w is off by at most eps |x| / w, so their
-    // cells differ by at most one when w >= d (1 + 4 eps) + 2 eps * extent. The margins
-    // here are larger than that; the second also keeps |x / w| <= 1e15, within int64.
-    double width = std::abs(captureDistance) * (1.0 + 1e-9) + extent * 1e-15;
-    if (!(width > 0.0))
-        width = 1.0;  // a zero distance with every port at the origin
+    // Reach r: two ports that pass the test below differ by at most d (1 + 4 eps) in each
+    // coordinate, and x - r and x + r are rounded by at most eps (extent + r); r is larger
+    // than the sum, so a port b within reach of a has x_a - r <= x_b <= x_a + r in the
+    // rounded sums as well, and its cell lies between theirs (rounded products and floor
+    // keep the order). The cells are kCellReaches reaches wide, so a port's reach overlaps
+    // at most two cells along each axis; the width also keeps |x / w| < 1e14, within int64.
+    double reach = std::abs(captureDistance) * (1.0 + 1e-9) + extent * 1e-15;
+    if (!(reach > 0.0))
+        reach = 1.0 / kCellReaches;  // a zero distance with every port at the origin
+    if (!std::isfinite(kCellReaches * reach)) {
+        pairwise(limit2, suppressed, pairs);  // a distance beyond any grid: every port in one cell
+        return;
+    }
+    const double perWidth = 1.0 / (kCellReaches * reach);  // cells per metre, finite and positive
+    // x +- reach may overflow to an infinity near the largest doubles: the index is clamped,
+    // which keeps its order (and the search below keeps to the neighbouring cells).
+    const auto cellOf = [perWidth](double x) {
+        constexpr double kLimit = 0x1p62;
+        return static_cast<std::int64_t>(std::clamp(std::floor(x * perWidth), -kLimit, kLimit));
+    };
 
     // Open addressing, at most half full, so that a probe ends soon at an empty slot.
     std::size_t size = 16;
@@ -131,8 +144,7 @@ void CaptureSearch::byCells(double captureDistance, const PortPairFilter& suppre
     next_.assign(ports_.size(), kNone);
     for (std::size_t k = 0; k < ports_.size(); ++k) {
         const VECTOR3& p = ports_[k].posGlobal;
-        cells_[k] = {static_cast<std::int64_t>(std::floor(p.x / width)), static_cast<std::int64_t>(std::floor(p.y / width)),
-                     static_cast<std::int64_t>(std::floor(p.z / width))};
+        cells_[k] = {cellOf(p.x), cellOf(p.y), cellOf(p.z)};
         Slot& slot = table_[slotOf(cells_[k])];
         if (slot.used)
             next_[k] = slot.first;
@@ -154,10 +166,18 @@ void CaptureSearch::byCells(double captureDistance, const PortPairFilter& suppre
         const FreePort& a = ports_[k];
         if (k > 0 && a.vessel != ports_[k - 1].vessel)
             flush();
-        for (std::int64_t dx = -1; dx <= 1; ++dx) {
-            for (std::int64_t dy = -1; dy <= 1; ++dy) {
-                for (std::int64_t dz = -1; dz <= 1; ++dz) {
-                    const Slot& slot = table_[slotOf({cells_[k].x + dx, cells_[k].y + dy, cells_[k].z + dz})];
+        // The cells the port's reach overlaps; never beyond the neighbours, however the
+        // sums rounded or overflowed.
+        const VECTOR3& p = a.posGlobal;
+        const Cell& own = cells_[k];
+        const auto below = [&](double x, std::int64_t c) { return std::max(cellOf(x - reach), c - 1); };
+        const auto above = [&](double x, std::int64_t c) { return std::min(cellOf(x + reach), c + 1); };
+        const Cell lo{below(p.x, own.x), below(p.y, own.y), below(p.z, own.z)};
+        const Cell hi{above(p.x, own.x), above(p.y, own.y), above(p.z, own.z)};
+        for (std::int64_t x = lo.x; x <= hi.x; ++x) {
+            for (std::int64_t y = lo.y; y <= hi.y; ++y) {
+                for (std::int64_t z = lo.z; z <= hi.z; ++z) {
+                    const Slot& slot = table_[slotOf({x, y, z})];
                     if (!slot.used)
                         continue;
                     for (std::size_t q = slot.first; q != kNone; q = next_[q]) {

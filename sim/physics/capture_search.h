@@ -1,10 +1,12 @@
 // Capture of docking ports that come together: the search for free port pairs within the
 // capture distance, and the memory of recent separations that keeps a parted pair apart.
 //
-// With many free ports the search hashes them into cubic cells a little over the capture
-// distance wide and compares each port with those in its own and the 26 neighbouring
-// cells: time linear in the number of ports when they are spread out (as vessels are),
-// where comparing every pair is quadratic. A few ports (a tether and its payload) are
+// With many free ports the search hashes them into cubic cells many capture distances
+// wide and compares each port with those in the cells that its reach overlaps: its own,
+// and a neighbour only along an axis where the port lies within reach of the cell's face,
+// so that most ports look in one cell and none in more than eight. Time linear in the
+// number of ports when they are spread out (as vessels are), where comparing every pair is
+// quadratic. A few ports (a tether and its payload) are
 // compared pair by pair, which costs less than filling the cells.
 #pragma once
 
@@ -47,6 +49,9 @@ public:
         Cells,
     };
     static constexpr std::size_t kPairwiseUpTo = 24;
+    // A cell's width in reaches (a little over the capture distance): wider cells mean
+    // fewer neighbours to look in and more ports in each.
+    static constexpr double kCellReaches = 16.0;
 
     // Writes the pairs, as findCapturePairs gives them, to `pairs` (emptied first).
     void find(VesselList vessels, double captureDistance, const PortPairFilter& suppressed, std::vector<PortPair>& pairs,

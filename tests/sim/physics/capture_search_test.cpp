@@ -4,6 +4,7 @@
 // exactly, pair for pair and in order, on random layouts and at the edges of the cells.
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <random>
 #include <set>
@@ -171,6 +172,7 @@ TEST(CaptureSearch, FindsWhatTheExhaustiveSearchFindsOnRandomLayouts)
 
 TEST(CaptureSearch, JoinsAtExactlyTheCaptureDistanceAndAcrossCellBoundaries)
 {
+    constexpr double kMax = std::numeric_limits<double>::max();
     // Ports at their vessel's origin, attitudes the identity: a port's global position is
     // its vessel's, exactly. Every figure is exact in binary, so each gap is exactly as
     // written and the rule |gap|^2 <= d^2 decides alone.
@@ -189,6 +191,10 @@ TEST(CaptureSearch, JoinsAtExactlyTheCaptureDistanceAndAcrossCellBoundaries)
         {{7e6, -2e6, 3e6}, {7e6, -2e6, 3e6 + 0.5}, 0.5, true},        // at orbit scale
         {{7e6, 0, 0}, {std::nextafter(7e6 + 0.5, 1e7), 0, 0}, 0.5, false},  // one ulp beyond d there
         {{2, 2, 2}, {2, 2, 2}, 0.0, true},                            // a zero distance: coincident only
+        {{-1e150, 0, 0}, {1e150, 0, 0}, 1e308, true},                 // cells wider than the largest double
+        {{kMax, 0, 0}, {kMax, 0, 0}, 0.5, true},                      // a reach beyond the largest double
+        {{0, -kMax, 0}, {0, -kMax, 0}, 0.5, true},
+        {{kMax, 0, 0}, {std::nextafter(kMax, 0.0), 0, 0}, 0.5, false},
     };
     for (const auto& c : cases) {
         Vessels vessels;
@@ -203,14 +209,16 @@ TEST(CaptureSearch, JoinsAtExactlyTheCaptureDistanceAndAcrossCellBoundaries)
     }
 
     // A sweep: pairs d apart, and within and beyond by an ulp and by 1e-7 d (more than the
-    // rounding of positions at orbit scale), along each axis and the diagonal, starting at
-    // every eighth of a cell over five cells, around the origin and at orbit scale.
+    // rounding of positions at orbit scale), up and down the axes and diagonals, starting at
+    // every eighth of d over two cells, around the origin and at orbit scale.
+    const int starts = static_cast<int>(2 * 8 * sim::CaptureSearch::kCellReaches);
     for (const double d : {0.1, 0.5, 1.0}) {
         for (const double base : {-6.771e6, -1.0, 0.0, 2.0, 6.771e6}) {
             int joined = 0, apart = 0;
-            for (int k = 0; k <= 40; ++k) {
-                const VECTOR3 a{base + d * k / 8.0, base - d * k / 8.0, base};
-                for (const VECTOR3 step : {VECTOR3{1, 0, 0}, VECTOR3{0, 1, 0}, VECTOR3{0, 0, -1}, unit(VECTOR3{1, 1, 1})}) {
+            for (int k = 0; k <= starts; ++k) {
+                const VECTOR3 a{base + d * k / 8.0, base - d * k / 8.0, base + d * k / 8.0};
+                for (const VECTOR3 step : {VECTOR3{1, 0, 0}, VECTOR3{0, 1, 0}, VECTOR3{0, 0, -1}, unit(VECTOR3{1, 1, 1}),
+                                           unit(VECTOR3{-1, 1, -1})}) {
                     for (const double scale : {1.0 - 1e-7, 1.0 - 1e-15, 1.0, 1.0 + 1e-15, 1.0 + 1e-7}) {
                         Vessels vessels;
                         addPort(addVessel(vessels, a), {0, 0, 0});
