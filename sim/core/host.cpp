@@ -74,11 +74,13 @@ VesselRecord& Host::instantiate(std::unique_ptr<VesselRecord> record, OvcInitFun
     vessels_.push_back(std::move(record));
     VesselRecord& vessel = *vessels_.back();
     vesselHandles_.insert(&vessel);
+    byName_.emplace(vessel.name(), &vessel);
 
     if (init) {
         vessel.iface = init(vessel.handle(), options_.flightModel);
         if (!vessel.iface) {
             const std::string name = vessel.name();
+            forgetName(vessel);
             vesselHandles_.erase(&vessel);
             vessels_.pop_back();
             throw std::runtime_error("ovcInit returned no vessel for " + excerpt(name));
@@ -151,6 +153,7 @@ void Host::destroyVessel(VesselRecord& vessel)
     cockpit_.forget(vessel);
     // Looked for from the end, where the host's destructor takes the vessels from.
     const auto last = std::find_if(vessels_.rbegin(), vessels_.rend(), [&](const auto& p) { return p.get() == &vessel; });
+    forgetName(vessel);
     vesselHandles_.erase(&vessel);
     vessels_.erase(std::next(last).base());
     if (!focus() && !vessels_.empty())
@@ -162,8 +165,23 @@ VesselRecord* Host::vesselAt(std::size_t index) const
     return index < vessels_.size() ? vessels_[index].get() : nullptr;
 }
 
+void Host::forgetName(const VesselRecord& vessel)
+{
+    const auto it = byName_.find(vessel.name());
+    if (it != byName_.end() && it->second == &vessel) {
+        byName_.erase(it);
+        return;
+    }
+    // A module changed the name in place: the entry is under the name it was created with.
+    std::erase_if(byName_, [&](const auto& entry) { return entry.second == &vessel; });
+}
+
 VesselRecord* Host::findVessel(const std::string& name) const
 {
+    if (!namesHandedOut()) {
+        const auto it = byName_.find(name);
+        return it == byName_.end() ? nullptr : it->second;
+    }
     for (const auto& v : vessels_) {
         if (v->name() == name)
             return v.get();

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "host/module.h"
@@ -183,6 +184,7 @@ private:
 
     void applyConfiguration(VesselRecord& vessel);
     void checkNewName(const std::string& name) const;
+    void forgetName(const VesselRecord& vessel);
     VesselRecord& instantiate(std::unique_ptr<VesselRecord> record, OvcInitFunc init);
 
     std::filesystem::path root_;
@@ -190,6 +192,9 @@ private:
     ModuleLoader loader_;
     std::vector<std::unique_ptr<VesselRecord>> vessels_;
     PointerSet vesselHandles_;  // the records of vessels_, for isVessel
+    // The records of vessels_ by the names they were created with: findVessel's answer
+    // until a name has been handed out writable (sim::namesHandedOut), a walk after that.
+    std::unordered_map<std::string, VesselRecord*> byName_;
     SimClock clock_;
     double lastStep_ = 0.0;
     std::array<char, kDebugLineSize> debugLine_{};

@@ -1,9 +1,26 @@
 #include "sim/core/vessel_record.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace sim {
+
+namespace {
+
+std::atomic<bool> g_namesHandedOut{false};
+
+}  // namespace
+
+bool namesHandedOut()
+{
+    return g_namesHandedOut.load(std::memory_order_relaxed);
+}
+
+void noteNameHandedOut()
+{
+    g_namesHandedOut.store(true, std::memory_order_relaxed);
+}
 
 int VesselRecord::dockIndex(const HostDock* dock) const
 {

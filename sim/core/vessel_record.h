@@ -37,6 +37,11 @@ struct KinematicState {
     VECTOR3 omegaBody{};     // angular velocity, vessel frame [rad/s]
 };
 
+// Whether a vessel's name has been handed out writable, in any host, since the process
+// began: until then every name is the one its vessel was created with.
+bool namesHandedOut();
+void noteNameHandedOut();
+
 class alignas(64) VesselRecord {
 public:
     VesselRecord(std::string name, std::string className) : name_(std::move(name)), className_(std::move(className)) {}
@@ -44,8 +49,13 @@ public:
     OBJHANDLE handle() { return this; }
     const std::string& name() const { return name_; }
     const std::string& className() const { return className_; }
-    // The same texts as the host's interface hands them out: writable, NUL-terminated.
-    char* nameText() { return name_.data(); }
+    // The same texts as the host's interface hands them out: writable, NUL-terminated. A
+    // module may change a name it was handed in place.
+    char* nameText()
+    {
+        noteNameHandedOut();
+        return name_.data();
+    }
     char* classNameText() { return className_.data(); }
 
     // The fields every step reads come first, together, so that a step over many vessels

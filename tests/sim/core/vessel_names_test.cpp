@@ -1,0 +1,63 @@
+// Vessels are found by name from their creation to their destruction, and by the name a
+// module has written into the text the interface handed it.
+
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "sim/core/host.h"
+#include "tests/support/test_tree.h"
+
+namespace {
+
+class Plain final : public VESSEL2 {
+public:
+    using VESSEL2::VESSEL2;
+};
+VESSEL* plainInit(OBJHANDLE h, int flightModel)
+{
+    return new Plain(h, flightModel);
+}
+void plainExit(VESSEL* v)
+{
+    delete static_cast<Plain*>(v);
+}
+const sim::Host::EntryPoints kPlain{&plainInit, &plainExit};
+
+}  // namespace
+
+TEST(VesselNames, FoundFromCreationToDestructionAndAfterAModuleRewritesOne)
+{
+    testing_support::ScratchTree tree;
+    sim::Host host(tree.path());
+    std::vector<sim::VesselRecord*> made;
+    for (int k = 0; k < 50; ++k)
+        made.push_back(&host.createVessel("V" + std::to_string(k), "Plain", kPlain));
+    ASSERT_FALSE(sim::namesHandedOut());  // each test runs in a process of its own
+    EXPECT_EQ(host.findVessel("V7"), made[7]);
+    EXPECT_EQ(host.findVessel("V49"), made[49]);
+    EXPECT_EQ(host.findVessel("V50"), nullptr);
+    EXPECT_EQ(host.findVessel(""), nullptr);
+    EXPECT_THROW(host.createVessel("V7", "Plain", kPlain), std::invalid_argument);
+
+    host.destroyVessel(*made[7]);
+    EXPECT_EQ(host.findVessel("V7"), nullptr);
+    sim::VesselRecord& again = host.createVessel("V7", "Plain", kPlain);  // the name is free again
+    EXPECT_EQ(host.findVessel("V7"), &again);
+
+    // A module writes into its name, as the interface lets it: "V3" becomes "W3".
+    char* text = made[3]->iface->GetName();
+    EXPECT_TRUE(sim::namesHandedOut());
+    std::memcpy(text, "W3", 2);
+    EXPECT_EQ(host.findVessel("W3"), made[3]);
+    EXPECT_EQ(host.findVessel("V3"), nullptr);
+    sim::VesselRecord& newV3 = host.createVessel("V3", "Plain", kPlain);
+    EXPECT_EQ(host.findVessel("V3"), &newV3);
+    EXPECT_THROW(host.createVessel("W3", "Plain", kPlain), std::invalid_argument);
+    host.destroyVessel(*made[3]);
+    EXPECT_EQ(host.findVessel("W3"), nullptr);
+    EXPECT_EQ(host.findVessel("V3"), &newV3);
+}
