@@ -1,18 +1,41 @@
 #include "sim/api/call_journal.h"
 
-namespace sim {
+#include <string>
+#include <vector>
 
-void recordCall(Host& host, const VesselRecord* vessel, const char* op, std::initializer_list<double> args,
-                const char* text)
+#include "sim/core/current_host.h"
+#include "sim/core/host.h"
+
+namespace sim::detail {
+
+namespace {
+
+Journal* currentJournal()
 {
-    host.journal().record(vessel ? std::string(vessel->name()) : std::string(), op, args, text ? std::string(text) : std::string());
+    Host* host = currentHost();
+    return host && host->journal().enabled() ? &host->journal() : nullptr;
 }
 
-void recordNumbers(Host& host, const VesselRecord* vessel, const char* op, int count, double a, double b, double c)
+std::string vesselName(const VesselRecord* vessel)
 {
-    const double numbers[3]{a, b, c};
-    host.journal().record(vessel ? std::string(vessel->name()) : std::string(), op,
-                          std::vector<double>(numbers, numbers + count), std::string());
+    return vessel ? std::string(vessel->name()) : std::string();
 }
 
-}  // namespace sim
+}  // namespace
+
+void noteInCurrentHost(const VesselRecord* vessel, const char* op, std::initializer_list<double> args,
+                       const char* text)
+{
+    if (Journal* journal = currentJournal())
+        journal->record(vesselName(vessel), op, args, text ? std::string(text) : std::string());
+}
+
+void noteNumbersInCurrentHost(const VesselRecord* vessel, const char* op, int count, double a, double b, double c)
+{
+    if (Journal* journal = currentJournal()) {
+        const double numbers[3]{a, b, c};
+        journal->record(vesselName(vessel), op, std::vector<double>(numbers, numbers + count), std::string());
+    }
+}
+
+}  // namespace sim::detail

@@ -1,45 +1,58 @@
 // The one way the interface implementations record a module's call in the current host's
-// journal. With the journal off (every step of a run) a call costs one look at the switch,
-// made here inline, and nothing is built or measured: numbers are passed as they are and
-// gathered only into an entry that is kept, texts copied only then. Up to three numbers
-// travel in registers, so that an operation that notes its call last ends in a jump.
+// journal. With every journal off (every step of a run) a call costs one look at the count
+// of journals on, made here inline; all the rest (finding the host, building the entry) is
+// out of line, where the common path does not pay for it. Numbers are passed as they are
+// and gathered only into an entry that is kept, texts copied only then. Up to three
+// numbers travel in registers, so that an operation that notes its call last ends in a
+// jump and needs no stack frame of its own: read-only operations, which call nothing that
+// notes, note last, with `noted` where they return a result.
 #pragma once
 
 #include <initializer_list>
 
-#include "sim/core/current_host.h"
-#include "sim/core/host.h"
+#include "sim/core/journal.h"
 
 namespace sim {
 
 class VesselRecord;
 
-// Records the call in `host`'s journal (which is on). `text`: NUL-terminated, or null for
-// none.
-void recordCall(Host& host, const VesselRecord* vessel, const char* op, std::initializer_list<double> args,
-                const char* text);
-// The same with the first `count` (0 to 3) of a, b, c as its numbers and no text.
-void recordNumbers(Host& host, const VesselRecord* vessel, const char* op, int count, double a, double b, double c);
+class VesselRecord;
 
 namespace detail {
 
-inline Host* journalingHost()
+inline bool anyJournalOn()
 {
-    Host* h = currentHost();
-    return h && h->journal().enabled() ? h : nullptr;
+    return g_journalsOn.load(std::memory_order_relaxed) != 0;
 }
+
+// Records the call in the current host's journal if that is on. `text`: NUL-terminated,
+// or null for none.
+[[gnu::cold]] void noteInCurrentHost(const VesselRecord* vessel, const char* op, std::initializer_list<double> args,
+                                     const char* text);
+// The same with the first `count` (0 to 3) of a, b, c as its numbers and no text.
+[[gnu::cold]] void noteNumbersInCurrentHost(const VesselRecord* vessel, const char* op, int count, double a, double b,
+                                            double c);
 
 template <typename... Numbers>
 inline void noteNumbers(const VesselRecord* vessel, const char* op, Numbers... numbers)
 {
-    if (Host* h = journalingHost()) [[unlikely]] {
+    if (anyJournalOn()) [[unlikely]] {
         if constexpr (sizeof...(Numbers) <= 3) {
             const double n[3]{static_cast<double>(numbers)...};
-            recordNumbers(*h, vessel, op, sizeof...(Numbers), n[0], n[1], n[2]);
+            noteNumbersInCurrentHost(vessel, op, sizeof...(Numbers), n[0], n[1], n[2]);
         } else {
-            recordCall(*h, vessel, op, {static_cast<double>(numbers)...}, nullptr);
+            noteInCurrentHost(vessel, op, {static_cast<double>(numbers)...}, nullptr);
         }
     }
+}
+
+// Out of line, so that `noted` jumps here and its caller keeps no value across a call.
+template <typename Result, typename... Numbers>
+[[gnu::cold, gnu::noinline]] Result notedResult(Result result, const VesselRecord* vessel, const char* op,
+                                                Numbers... numbers)
+{
+    noteNumbers(vessel, op, numbers...);
+    return result;
 }
 
 }  // namespace detail
@@ -62,8 +75,18 @@ inline void noteCall(const VesselRecord& vessel, const char* op, Numbers... numb
 template <typename... Numbers>
 inline void noteCallWithText(const VesselRecord* vessel, const char* op, const char* text, Numbers... numbers)
 {
-    if (Host* h = detail::journalingHost()) [[unlikely]]
-        recordCall(*h, vessel, op, {static_cast<double>(numbers)...}, text);
+    if (detail::anyJournalOn()) [[unlikely]]
+        detail::noteInCurrentHost(vessel, op, {static_cast<double>(numbers)...}, text);
+}
+
+// Notes a read-only operation on `vessel` (null: a global one) after it has been made, and
+// hands on its result: `return noted(result, ...)`.
+template <typename Result, typename... Numbers>
+inline Result noted(Result result, const VesselRecord* vessel, const char* op, Numbers... numbers)
+{
+    if (detail::anyJournalOn()) [[unlikely]]
+        return detail::notedResult(result, vessel, op, numbers...);
+    return result;
 }
 
 }  // namespace sim

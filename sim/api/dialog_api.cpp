@@ -40,9 +40,8 @@ HWND oapiOpenDialogEx(HINSTANCE instance, int resourceId, DLGPROC proc, DWORD fl
 
 HWND oapiFindDialog(HINSTANCE instance, int resourceId)
 {
-    sim::noteCall("oapiFindDialog", resourceId);
     sim::Dialogs* d = dialogs();
-    return d ? d->find(instance, resourceId) : nullptr;
+    return sim::noted(d ? d->find(instance, resourceId) : HWND{}, nullptr, "oapiFindDialog", resourceId);
 }
 
 void oapiCloseDialog(HWND dialog)

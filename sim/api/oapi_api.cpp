@@ -24,28 +24,22 @@ bool liveMesh(MESHHANDLE mesh)
 
 VESSEL* oapiGetVesselInterface(OBJHANDLE vessel)
 {
-    sim::noteCall("oapiGetVesselInterface");
     sim::Host* host = sim::currentHost();
-    if (!host || !host->isVessel(vessel))
-        return nullptr;
-    return sim::recordOf(vessel).iface;
+    VESSEL* iface = host && host->isVessel(vessel) ? sim::recordOf(vessel).iface : nullptr;
+    return sim::noted(iface, nullptr, "oapiGetVesselInterface");
 }
 
 DWORD oapiGetVesselCount()
 {
-    sim::noteCall("oapiGetVesselCount");
     const sim::Host* host = sim::currentHost();
-    return host ? static_cast<DWORD>(host->vesselCount()) : 0;
+    return sim::noted(host ? static_cast<DWORD>(host->vesselCount()) : DWORD{0}, nullptr, "oapiGetVesselCount");
 }
 
 OBJHANDLE oapiGetVesselByIndex(int index)
 {
-    sim::noteCall("oapiGetVesselByIndex", index);
     const sim::Host* host = sim::currentHost();
-    if (!host || index < 0)
-        return nullptr;
-    sim::VesselRecord* v = host->vesselAt(static_cast<std::size_t>(index));
-    return v ? v->handle() : nullptr;
+    sim::VesselRecord* v = host && index >= 0 ? host->vesselAt(static_cast<std::size_t>(index)) : nullptr;
+    return sim::noted(v ? v->handle() : OBJHANDLE{}, nullptr, "oapiGetVesselByIndex", index);
 }
 
 void oapiCameraGlobalPos(VECTOR3* pos)

@@ -151,26 +151,25 @@ DOCKHANDLE VESSEL::CreateDock(const VECTOR3& pos, const VECTOR3& dir, const VECT
 DOCKHANDLE VESSEL::GetDockHandle(UINT port) const
 {
     const VesselRecord& v = recordOf(this);
-    sim::noteCall(v, "GetDockHandle", port);
-    return port < v.docks.size() ? v.docks[port].get() : nullptr;
+    return sim::noted<DOCKHANDLE>(port < v.docks.size() ? v.docks[port].get() : nullptr, &v, "GetDockHandle", port);
 }
 
 void VESSEL::GetDockParams(DOCKHANDLE dock, VECTOR3& pos, VECTOR3& dir, VECTOR3& rot) const
 {
-    sim::noteCall(recordOf(this), "GetDockParams");
-    if (!dock || recordOf(this).dockIndex(sim::partOf<HostDock>(dock)) < 0) {
+    const VesselRecord& v = recordOf(this);
+    if (!dock || v.dockIndex(sim::partOf<HostDock>(dock)) < 0) {
         pos = dir = rot = {0.0, 0.0, 0.0};
-        return;
+    } else {
+        const HostDock& d = *sim::partOf<HostDock>(dock);
+        pos = d.pos, dir = d.dir, rot = d.rot;
     }
-    const HostDock& d = *sim::partOf<HostDock>(dock);
-    pos = d.pos, dir = d.dir, rot = d.rot;
+    sim::noteCall(v, "GetDockParams");
 }
 
 UINT VESSEL::DockingStatus(UINT port) const
 {
     const VesselRecord& v = recordOf(this);
-    sim::noteCall(v, "DockingStatus", port);
-    return port < v.docks.size() && v.docks[port]->mate ? 1u : 0u;
+    return sim::noted(port < v.docks.size() && v.docks[port]->mate ? 1u : 0u, &v, "DockingStatus", port);
 }
 
 bool VESSEL::Undock(UINT port, const OBJHANDLE exclude) const
@@ -191,7 +190,6 @@ bool VESSEL::Undock(UINT port, const OBJHANDLE exclude) const
 bool VESSEL::GetSuperstructureCG(VECTOR3& cg) const
 {
     VesselRecord& v = recordOf(this);
-    sim::noteCall(v, "GetSuperstructureCG");
     const std::span<VesselRecord* const> members = sim::membersOf(v);
     double totalMass = 0.0;
     VECTOR3 weighted{0.0, 0.0, 0.0};
@@ -200,21 +198,18 @@ bool VESSEL::GetSuperstructureCG(VECTOR3& cg) const
         totalMass += mass;
         weighted += mass * m->state.posGlobal;
     }
-    if (members.size() < 2 || totalMass <= 0.0) {
-        cg = {0.0, 0.0, 0.0};
-        return false;
-    }
-    cg = v.state.rotBodyToGlobal.tmul(weighted / totalMass - v.state.posGlobal);
-    return true;
+    const bool superstructure = members.size() >= 2 && totalMass > 0.0;
+    cg = superstructure ? v.state.rotBodyToGlobal.tmul(weighted / totalMass - v.state.posGlobal)
+                        : VECTOR3{0.0, 0.0, 0.0};
+    return sim::noted(superstructure, &v, "GetSuperstructureCG");
 }
 
 void VESSEL::GetStatusEx(void* status) const
 {
     const VesselRecord& v = recordOf(this);
-    sim::noteCall(v, "GetStatusEx");
     auto* vs = static_cast<VESSELSTATUS2*>(status);
     if (!vs || vs->version != 2)
-        return;
+        return sim::noteCall(v, "GetStatusEx");
     // Every field from rbody to xpdr, as the host writes them. The lists a caller may ask
     // for with `flag` are not kept here: their counts say none.
     vs->rbody = nullptr;  // the one central body
@@ -231,6 +226,7 @@ void VESSEL::GetStatusEx(void* status) const
     vs->thruster = nullptr;
     vs->dockinfo = nullptr;
     vs->xpdr = 0;
+    sim::noteCall(v, "GetStatusEx");
 }
 
 void VESSEL::Local2Global(const VECTOR3& local, VECTOR3& global) const

@@ -2,6 +2,15 @@
 
 namespace sim {
 
+std::atomic<int> detail::g_journalsOn{0};
+
+void Journal::enable(bool on)
+{
+    if (on != enabled_)
+        detail::g_journalsOn.fetch_add(on ? 1 : -1, std::memory_order_relaxed);
+    enabled_ = on;
+}
+
 std::vector<std::string> Journal::ops() const
 {
     std::vector<std::string> names;

@@ -2,11 +2,22 @@
 // order and arguments of those calls. Off unless enabled: a long run makes many calls.
 #pragma once
 
+#include <atomic>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 namespace sim {
+
+namespace detail {
+// How many journals are on in the process: while none is, a host operation knows at one
+// look, without finding its host, that it has nothing to record. Internal to the host
+// library, whose operations read it without the indirection an exported variable costs.
+#if defined(__GNUC__) && !defined(_WIN32)
+__attribute__((visibility("hidden")))
+#endif
+extern std::atomic<int> g_journalsOn;
+}  // namespace detail
 
 struct JournalEntry {
     std::string vessel;        // name of the vessel the call went to; empty for globals
@@ -17,7 +28,12 @@ struct JournalEntry {
 
 class Journal {
 public:
-    void enable(bool on = true) { enabled_ = on; }
+    Journal() = default;
+    ~Journal() { enable(false); }
+    Journal(const Journal&) = delete;
+    Journal& operator=(const Journal&) = delete;
+
+    void enable(bool on = true);
     bool enabled() const { return enabled_; }
     void clear() { entries_.clear(); }
 
