@@ -35,6 +35,12 @@ double Veskar::getPayloadVVAngle()
     status.version = 2;
     status.flag = 0;
     GetStatusEx(&status);
+    // The orbit's directions need only the status record: worked out as soon as it is read,
+    // so that their chain of roots and divisions runs while the host answers the calls below.
+    const VECTOR3 RVelRef = unit(status.rvel);
+    const VECTOR3 RPosRef = unit(status.rpos);
+    const VECTOR3 H = unit(crossp(unit(crossp(RVelRef, RPosRef)), RVelRef));
+
 
     VECTOR3 dockPos{}, dockDir{}, dockRot{};
     GetDockParams(GetDockHandle(payloadDock), dockPos, dockDir, dockRot);
@@ -48,10 +54,6 @@ double Veskar::getPayloadVVAngle()
         VesselPos = {0.0, 0.0, 0.0};
     Local2Global(VesselPos, VesselPos);
     VesselRef = unit(VesselRef - VesselPos);
-
-    const VECTOR3 RVelRef = unit(status.rvel);
-    const VECTOR3 RPosRef = unit(status.rpos);
-    const VECTOR3 H = unit(crossp(unit(crossp(RVelRef, RPosRef)), RVelRef));
 
     const double a1 = clampedAcos(dotp(VesselRef, H));
     // Negative while the port is ahead: while a2 = arccos(VesselRef . RVelRef) is less
