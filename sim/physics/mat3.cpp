@@ -1,5 +1,7 @@
 #include "sim/physics/mat3.h"
 
+#include "sim/physics/arc_tangent.h"
+
 namespace sim {
 
 namespace {
@@ -60,21 +62,6 @@ bool invert(const Mat3& A, Mat3& inverse)
 Mat3 rotationFromAngles(const VECTOR3& abc)
 {
     return rotX(abc.x) * rotY(abc.y) * rotZ(abc.z);
-}
-
-double angleOfPoint(double y, double x)
-{
-    if (!std::isfinite(y) || !std::isfinite(x) || (x == 0.0 && y == 0.0))
-        return std::atan2(y, x);  // infinities, NaNs and the origin's signed zeros
-    constexpr double kPiFull = 3.141592653589793;
-    constexpr double kHalfPi = 1.5707963267948966;
-    if (std::abs(y) <= std::abs(x)) {
-        const double a = std::atan(y / x);  // |a| <= pi / 4
-        if (x > 0.0)
-            return a;
-        return std::signbit(y) ? a - kPiFull : a + kPiFull;
-    }
-    return (y > 0.0 ? kHalfPi : -kHalfPi) - std::atan(x / y);
 }
 
 VECTOR3 anglesFromRotation(const Mat3& R)

@@ -78,10 +78,6 @@ Mat3 rotationFromAngles(const VECTOR3& abc);
 // -atan2(R13, sqrt(R23^2 + R33^2))), c = atan2(R12, R11).
 // Every status record the host hands out carries them.
 VECTOR3 anglesFromRotation(const Mat3& R);
-// atan2(y, x) [rad, -pi..pi] through the arc tangent of the smaller over the larger
-// coordinate: within 2 ulp of atan2, and in a quarter of its time with this C library,
-// whose atan2 takes a slow exact path that the status record need not pay for.
-double angleOfPoint(double y, double x);
 // The nearest proper rotation to R (Gram-Schmidt on its columns), against drift.
 Mat3 orthonormalised(const Mat3& R);
 
