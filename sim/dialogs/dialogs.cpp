@@ -76,6 +76,18 @@ std::unique_ptr<HostWindow> buildControl(const DialogItemTemplate& item, HostWin
     return c;
 }
 
+// Whether NUL-terminated `text` is `current`: compared in place, reading `text` no
+// further than its end (a window's text is rewritten every few steps, mostly unchanged).
+bool sameText(const std::string& current, const char* text)
+{
+    for (const char c : current) {
+        if (*text == '\0' || *text != c)
+            return false;
+        ++text;
+    }
+    return *text == '\0';
+}
+
 }  // namespace
 
 HostWindow* DialogWindow::control(int controlId) const
@@ -221,12 +233,16 @@ bool Dialogs::setText(HWND windowHandle, const char* text)
     HostWindow* w = window(windowHandle);
     if (!w)
         return false;
-    if (w->text == text)
-        return true;  // as it is: nothing to tell
-    if (w->parent && w->className == "button")
+    if (!sameText(w->text, text))
+        changeText(*w, text);
+    return true;  // as it is, when it was already: nothing to tell
+}
+
+void Dialogs::changeText(HostWindow& w, const char* text)
+{
+    if (w.parent && w.className == "button")
         impl_->events.dialogEvent(EventKind::ControlText, text);
-    w->text.assign(text);  // in the text's own storage: no allocation once it is long enough
-    return true;
+    w.text.assign(text);  // in the text's own storage: no allocation once it is long enough
 }
 
 INT_PTR Dialogs::send(HWND dialogHandle, UINT message, WPARAM wParam, LPARAM lParam)

@@ -127,6 +127,10 @@ public:
 #endif
 
 private:
+#if !defined(_WIN32)
+    // setText's change of a text that differs from the window's.
+    void changeText(HostWindow& window, const char* text);
+#endif
     struct Impl;  // the platform's: in dialogs.cpp or dialogs_win.cpp
     std::unique_ptr<Impl> impl_;
 };

@@ -232,13 +232,22 @@ TEST(DialogEvents, ReachTheSinkTheDialogsWereGivenWithNoHostAtAll)
     ASSERT_NE(h, nullptr);
     EXPECT_TRUE(dialogs.setText(dialogs.control(h, 5), "Disarm"));  // a button's caption changes: told
     EXPECT_TRUE(dialogs.setText(dialogs.control(h, 5), "Disarm"));  // the same again: not told
+    EXPECT_TRUE(dialogs.setText(dialogs.control(h, 5), "Dis"));     // the start of it: told
+    EXPECT_TRUE(dialogs.setText(dialogs.control(h, 5), "Disarm"));  // and back, longer: told
+    // A text with a NUL inside, as a crafted resource may give: the new text, in a buffer
+    // of its own size, is read no further than its end (which the sanitizers check).
+    dialogs.window(dialogs.control(h, 10))->text = std::string("12\0.5", 5);
+    const std::vector<char> shorter{'1', '2', '\0'};
+    EXPECT_TRUE(dialogs.setText(dialogs.control(h, 10), shorter.data()));
+    EXPECT_EQ(dialogs.controlText(h, 10), "12");
     EXPECT_TRUE(dialogs.setText(dialogs.control(h, 10), "12.5"));   // a static text: not told
     EXPECT_EQ(dialogs.controlText(h, 5), "Disarm");
     EXPECT_TRUE(dialogs.pressEscape(h));  // the default handling closes it
     EXPECT_FALSE(dialogs.isOpen(h));
     EXPECT_FALSE(dialogs.setText(dialogs.control(h, 5), "late"));
     EXPECT_EQ(sink.heard,
-              (std::vector<std::string>{"dialog-open Sample \xB0", "control-text Disarm", "dialog-close Sample \xB0"}));
+              (std::vector<std::string>{"dialog-open Sample \xB0", "control-text Disarm", "control-text Dis",
+                                        "control-text Disarm", "dialog-close Sample \xB0"}));
 }
 
 TEST_F(DialogsTest, TheHostLogsDialogEventsAtItsTime)
