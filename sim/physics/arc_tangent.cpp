@@ -1,11 +1,10 @@
-// The arc tangent of t = min/max of |y| and |x| (0 <= t <= 1) is taken from a
-// table at the nearest c = k/32, with the rest from atan t = atan c + atan u, u
-// = (t - c) / (1 + c t), |u| <= 1/64, whose series to u^9 leaves an error below
-// 1e-19 of u. The table has a part for each half-quadrant, which folds in the
-// quarter and half turns (pi/2 - atan t when |y| > |x|, pi - atan t when x < 0,
-// ...), each entry the sum of two doubles so that those turns lose no digits;
-// the sign is y's. NaNs, infinities and the origin's signed zeros go to the C
-// library's atan2.
+// The arc tangent of t = min/max of |y| and |x| (0 <= t <= 1) is taken from a table at the
+// nearest c = k/32, with the rest from atan t = atan c + atan u, u = (t - c) / (1 + c t),
+// |u| <= 1/64, whose series to u^9 leaves an error below 1e-19 of u. The table has a
+// part for each half-quadrant, which folds in the quarter and half turns (pi/2 - atan t
+// when |y| > |x|, pi - atan t when x < 0, ...), each entry the sum of two doubles so that
+// those turns lose no digits; the sign is y's. NaNs, infinities and the origin's signed
+// zeros go to the C library's atan2.
 
 #include "sim/physics/arc_tangent.h"
 

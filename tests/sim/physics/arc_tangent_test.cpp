@@ -1,5 +1,5 @@
-// The attitude angles' arc tangent against the C library's atan2, whose results
-// are correctly rounded on the platforms the tests run on.
+// The attitude angles' arc tangent against the C library's atan2, whose results are
+// correctly rounded on the platforms the tests run on.
 
 #include <algorithm>
 #include <bit>
@@ -39,8 +39,7 @@ struct Tally {
 
 }  // namespace
 
-// Points all round the circle at every scale, from the subnormals to the
-// largest doubles.
+// Points all round the circle at every scale, from the subnormals to the largest doubles.
 TEST(ArcTangent, WithinTwoUlpOfAtan2AtEveryScale)
 {
     std::mt19937 rng(11);
@@ -56,8 +55,8 @@ TEST(ArcTangent, WithinTwoUlpOfAtan2AtEveryScale)
     EXPECT_GE(tally.exact, tally.points * 92 / 100) << tally.exact << " of " << tally.points;
 }
 
-// At the table points and halfway between them, where the series runs furthest,
-// in each of the eight octants.
+// At the table points and halfway between them, where the series runs furthest, in each
+// of the eight octants.
 TEST(ArcTangent, WithinTwoUlpAtAndBetweenTablePoints)
 {
     Tally tally;
