@@ -3,10 +3,12 @@
 // |u| <= 1/64, whose series to u^9 leaves an error below 1e-19 of u. The table has a
 // part for each half-quadrant, which folds in the quarter and half turns (pi/2 - atan t
 // when |y| > |x|, pi - atan t when x < 0, ...), each entry the sum of two doubles so that
-// those turns lose no digits; the sign is y's. NaNs, infinities and the origin's signed
-// zeros go to the C library's atan2.
+// those turns lose no digits; the sign is y's. Where t is NaN (a NaN, the origin's signed
+// zeros, both infinite) the C library's atan2 answers. Also the status record's angles,
+// which take it three times.
 
 #include "sim/physics/arc_tangent.h"
+#include "sim/physics/mat3.h"
 
 #include <array>
 #include <cmath>
@@ -49,15 +51,19 @@ const Table kTable = buildTable();
 
 }  // namespace
 
-double angleOfPoint(double y, double x)
+namespace {
+
+// Inline in both callers: the status record's three angles are taken in one function,
+// without three calls and the moves around them.
+[[gnu::always_inline]] inline double angleOf(double y, double x)
 {
-    constexpr double kLargest = 1.7976931348623157e308;
     const double ax = std::abs(x), ay = std::abs(y);
-    const double sum = ax + ay;  // NaN with either, infinite with either, 0 at the origin
-    if (!(sum > 0.0 && sum <= kLargest)) [[unlikely]]
-        return std::atan2(y, x);
     const bool steep = ay > ax;
-    const double t = (steep ? ax : ay) / (steep ? ay : ax);  // 0..1
+    // 0..1, or NaN: with a NaN, at the origin and with both infinite. With one infinite,
+    // 0, which the table's axis entries turn into atan2's angle.
+    const double t = (steep ? ax : ay) / (steep ? ay : ax);
+    if (std::isnan(t)) [[unlikely]]
+        return std::atan2(y, x);
     const int half = (std::signbit(x) ? 2 : 0) + (steep ? 1 : 0);
     const Entry& e = kTable[static_cast<std::size_t>(half * (kSteps + 1) + static_cast<int>(t * kSteps + 0.5))];
     const double u = (t - e.c) / (1.0 + e.c * t);  // t - c is exact
@@ -66,6 +72,22 @@ double angleOfPoint(double y, double x)
     const double p = (-1.0 / 3.0 + z * (1.0 / 5.0)) + (z * z) * (-1.0 / 7.0 + z * (1.0 / 9.0));
     const double atanU = u + (u * z) * p;
     return std::copysign(e.hi + (e.lo + e.sign * atanU), y);
+}
+
+}  // namespace
+
+double angleOfPoint(double y, double x)
+{
+    return angleOf(y, x);
+}
+
+VECTOR3 anglesFromRotation(const Mat3& R)
+{
+    // b from its sine and its cosine, the length of the rest of the third column: an arc
+    // tangent, cheaper than the arc sine, and exact to the last digits near b = +-pi/2,
+    // where the arc sine of a rounded sine loses some.
+    const double cosB = std::sqrt(R(1, 2) * R(1, 2) + R(2, 2) * R(2, 2));
+    return {angleOf(R(1, 2), R(2, 2)), -angleOf(R(0, 2), cosB), angleOf(R(0, 1), R(0, 0))};
 }
 
 }  // namespace sim

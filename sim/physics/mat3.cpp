@@ -1,7 +1,5 @@
 #include "sim/physics/mat3.h"
 
-#include "sim/physics/arc_tangent.h"
-
 namespace sim {
 
 namespace {
@@ -62,15 +60,6 @@ bool invert(const Mat3& A, Mat3& inverse)
 Mat3 rotationFromAngles(const VECTOR3& abc)
 {
     return rotX(abc.x) * rotY(abc.y) * rotZ(abc.z);
-}
-
-VECTOR3 anglesFromRotation(const Mat3& R)
-{
-    // b from its sine and its cosine, the length of the rest of the third column: an arc
-    // tangent, cheaper than the arc sine, and exact to the last digits near b = +-pi/2,
-    // where the arc sine of a rounded sine loses some.
-    const double cosB = std::sqrt(R(1, 2) * R(1, 2) + R(2, 2) * R(2, 2));
-    return {angleOfPoint(R(1, 2), R(2, 2)), -angleOfPoint(R(0, 2), cosB), angleOfPoint(R(0, 1), R(0, 0))};
 }
 
 Mat3 orthonormalised(const Mat3& R)

@@ -76,7 +76,8 @@ bool invert(const Mat3& A, Mat3& inverse);
 Mat3 rotationFromAngles(const VECTOR3& abc);
 // The angles (a, b, c) [rad] of R: a = atan2(R23, R33), b = -asin(R13) (taken as
 // -atan2(R13, sqrt(R23^2 + R33^2))), c = atan2(R12, R11).
-// Every status record the host hands out carries them.
+// Every status record the host hands out carries them. Defined with the arc tangent
+// (arc_tangent.cpp), which it takes three times.
 VECTOR3 anglesFromRotation(const Mat3& R);
 // The nearest proper rotation to R (Gram-Schmidt on its columns), against drift.
 Mat3 orthonormalised(const Mat3& R);
