@@ -160,11 +160,6 @@ void Host::destroyVessel(VesselRecord& vessel)
         focus_.change(vessels_.front().get());
 }
 
-VesselRecord* Host::vesselAt(std::size_t index) const
-{
-    return index < vessels_.size() ? vessels_[index].get() : nullptr;
-}
-
 void Host::forgetName(const VesselRecord& vessel)
 {
     const auto it = byName_.find(vessel.name());
@@ -187,11 +182,6 @@ VesselRecord* Host::findVessel(const std::string& name) const
             return v.get();
     }
     return nullptr;
-}
-
-bool Host::isVessel(OBJHANDLE handle) const
-{
-    return vesselHandles_.contains(handle);
 }
 
 bool Host::dock(HostDock& a, HostDock& b)

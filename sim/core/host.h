@@ -80,12 +80,15 @@ public:
     void destroyVessel(VesselRecord& vessel);
 
     std::size_t vesselCount() const { return vessels_.size(); }
-    VesselRecord* vesselAt(std::size_t index) const;
+    VesselRecord* vesselAt(std::size_t index) const
+    {
+        return index < vessels_.size() ? vessels_[index].get() : nullptr;
+    }
     VesselRecord* findVessel(const std::string& name) const;
     // Whether `handle` is a vessel of this host now (false once it is destroyed): in time
     // independent of the number of vessels, since the host checks every handle a module
     // passes.
-    bool isVessel(OBJHANDLE handle) const;
+    bool isVessel(OBJHANDLE handle) const { return vesselHandles_.contains(handle); }
 
     // One time step of `dt` seconds: the stages of host_step.cpp's list, in its order
     // (plug-ins' and vessels' pre-step, propagation, clock, captures, post-step, camera,

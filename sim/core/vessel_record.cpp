@@ -22,15 +22,6 @@ void noteNameHandedOut()
     g_namesHandedOut.store(true, std::memory_order_relaxed);
 }
 
-int VesselRecord::dockIndex(const HostDock* dock) const
-{
-    for (std::size_t i = 0; i < docks.size(); ++i) {
-        if (docks[i].get() == dock)
-            return static_cast<int>(i);
-    }
-    return -1;
-}
-
 void setThrusterGroupLevel(VesselRecord& v, THGROUP_TYPE type, double level)
 {
     if (std::isnan(level))

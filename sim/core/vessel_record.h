@@ -113,7 +113,15 @@ public:
         return total;
     }
     double mass() const { return emptyMass + propellantMass(); }
-    int dockIndex(const HostDock* dock) const;
+    // The index of `dock` among the vessel's ports, -1 when it is none of them.
+    int dockIndex(const HostDock* dock) const
+    {
+        for (std::size_t i = 0; i < docks.size(); ++i) {
+            if (docks[i].get() == dock)
+                return static_cast<int>(i);
+        }
+        return -1;
+    }
 
 private:
     std::string name_;

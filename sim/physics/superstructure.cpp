@@ -4,17 +4,16 @@
 
 namespace sim {
 
-namespace {
+// Starts at 1, so that 0 marks a list never taken. Atomic because hosts on other threads
+// change links too (and move it on needlessly for this one's lists, which costs a walk,
+// never a wrong list).
+std::atomic<std::uint64_t> detail::g_linkChanges{1};
 
-// Link changes so far, anywhere in the process: a member list taken at one count stays
-// right while the count is the same. Starts at 1, so that 0 marks a list never taken.
-// Atomic because hosts on other threads change links too (and move it on needlessly for
-// this one's lists, which costs a walk, never a wrong list).
-std::atomic<std::uint64_t> g_linkChanges{1};
+namespace {
 
 void linksChanged()
 {
-    g_linkChanges.fetch_add(1, std::memory_order_relaxed);
+    detail::g_linkChanges.fetch_add(1, std::memory_order_relaxed);
 }
 
 }  // namespace
@@ -61,14 +60,12 @@ void unlinkPort(HostDock& port)
     linksChanged();
 }
 
-std::span<VesselRecord* const> membersOf(VesselRecord& vessel)
+std::span<VesselRecord* const> detail::listMembers(VesselRecord& vessel)
 {
     VesselRecord::MemberList& kept = vessel.superstructure;
     const std::uint64_t now = g_linkChanges.load(std::memory_order_relaxed);
-    if (kept.linkChanges != now) {
-        kept.members = superstructureOf(vessel);
-        kept.linkChanges = now;
-    }
+    kept.members = superstructureOf(vessel);
+    kept.linkChanges = now;  // only once the list is whole
     return kept.members;
 }
 

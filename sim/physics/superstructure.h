@@ -3,6 +3,7 @@
 // that all agree on the members and on their order, on which a composite's sums depend.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -42,9 +43,24 @@ std::vector<VesselRecord*> superstructureOf(VesselRecord& vessel);
 void linkPorts(HostDock& a, HostDock& b);
 void unlinkPort(HostDock& port);  // and its mate, if it has one
 
+namespace detail {
+// Link changes so far, anywhere in the process: a member list taken at one count stays
+// right while the count is the same.
+extern std::atomic<std::uint64_t> g_linkChanges;
+// Lists `vessel`'s superstructure into its member list, at the present count.
+std::span<VesselRecord* const> listMembers(VesselRecord& vessel);
+}  // namespace detail
+
 // The superstructure of `vessel` as superstructureOf lists it, kept with the vessel from
 // call to call and listed afresh once any port anywhere has been linked or unlinked since
 // (vessels leave only after their ports are unlinked). Valid until the next link change.
-std::span<VesselRecord* const> membersOf(VesselRecord& vessel);
+// Inline: the interface asks for it on every call for a centre of gravity.
+inline std::span<VesselRecord* const> membersOf(VesselRecord& vessel)
+{
+    const VesselRecord::MemberList& kept = vessel.superstructure;
+    if (kept.linkChanges == detail::g_linkChanges.load(std::memory_order_relaxed)) [[likely]]
+        return kept.members;
+    return detail::listMembers(vessel);
+}
 
 }  // namespace sim
