@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "host/vector.h"
+#include "sim/physics/arc_tangent.h"
 
 namespace sim {
 
@@ -76,9 +77,15 @@ bool invert(const Mat3& A, Mat3& inverse);
 Mat3 rotationFromAngles(const VECTOR3& abc);
 // The angles (a, b, c) [rad] of R: a = atan2(R23, R33), b = -asin(R13) (taken as
 // -atan2(R13, sqrt(R23^2 + R33^2))), c = atan2(R12, R11).
-// Every status record the host hands out carries them. Defined with the arc tangent
-// (arc_tangent.cpp), which it takes three times.
-VECTOR3 anglesFromRotation(const Mat3& R);
+// Every status record the host hands out carries them: inline, like the arc tangent.
+inline VECTOR3 anglesFromRotation(const Mat3& R)
+{
+    // b from its sine and its cosine, the length of the rest of the third column: an arc
+    // tangent, cheaper than the arc sine, and exact to the last digits near b = +-pi/2,
+    // where the arc sine of a rounded sine loses some.
+    const double cosB = std::sqrt(R(1, 2) * R(1, 2) + R(2, 2) * R(2, 2));
+    return {angleOfPoint(R(1, 2), R(2, 2)), -angleOfPoint(R(0, 2), cosB), angleOfPoint(R(0, 1), R(0, 0))};
+}
 // The nearest proper rotation to R (Gram-Schmidt on its columns), against drift.
 Mat3 orthonormalised(const Mat3& R);
 
