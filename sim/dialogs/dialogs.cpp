@@ -78,8 +78,10 @@ std::unique_ptr<HostWindow> buildControl(const DialogItemTemplate& item, HostWin
 
 // Whether NUL-terminated `text` is `current`: compared in place, reading `text` no
 // further than its end (a window's text is rewritten every few steps, mostly unchanged).
+// Unrolled: a short text then costs no jump back per character.
 bool sameText(const std::string& current, const char* text)
 {
+#pragma GCC unroll 8
     for (const char c : current) {
         if (*text == '\0' || *text != c)
             return false;
