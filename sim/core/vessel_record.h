@@ -113,9 +113,11 @@ public:
         return total;
     }
     double mass() const { return emptyMass + propellantMass(); }
-    // The index of `dock` among the vessel's ports, -1 when it is none of them.
+    // The index of `dock` among the vessel's ports, -1 when it is none of them. Unrolled:
+    // a vessel has a few ports, and a jump back per port costs more than its comparison.
     int dockIndex(const HostDock* dock) const
     {
+#pragma GCC unroll 8
         for (std::size_t i = 0; i < docks.size(); ++i) {
             if (docks[i].get() == dock)
                 return static_cast<int>(i);
