@@ -41,7 +41,6 @@ double Veskar::getPayloadVVAngle()
     const VECTOR3 RPosRef = unit(status.rpos);
     const VECTOR3 H = unit(crossp(unit(crossp(RVelRef, RPosRef)), RVelRef));
 
-
     VECTOR3 dockPos{}, dockDir{}, dockRot{};
     GetDockParams(GetDockHandle(payloadDock), dockPos, dockDir, dockRot);
 

@@ -16,8 +16,6 @@ namespace sim {
 
 class VesselRecord;
 
-class VesselRecord;
-
 namespace detail {
 
 inline bool anyJournalOn()
