@@ -33,6 +33,13 @@ CLI::Validator inRange(NumberRange range, const char* shown)
     return CLI::Validator([range](std::string& text) { return numberProblem(text, range); }, shown);
 }
 
+// An output's file: a name, given, is never empty.
+CLI::Validator fileName()
+{
+    return CLI::Validator([](std::string& text) { return text.empty() ? std::string("the file name is empty") : ""; },
+                          "FILE");
+}
+
 constexpr double kNoLimit = std::numeric_limits<double>::infinity();
 // One range of steps for `run` and `interactive`, the host's.
 const NumberRange kStepRange{sim::kMinStep, true, sim::kMaxStep, "s"};
@@ -45,9 +52,11 @@ void addRunOptions(CLI::App& cmd, RunCommandOptions& run)
     cmd.add_option("--step", run.step, "time step [s]")->check(inRange(kStepRange, "0.001 to 10"));
     cmd.add_option("--until", run.until, "end time [s] (default: the scenario's 'end' action, else 600)")
         ->check(inRange(kTimeRange, "NONNEGATIVE"));
-    cmd.add_option("--save", run.save, "write the final state as a scenario to FILE");
-    cmd.add_option("--csv", run.csv, "write every vessel's track to FILE (CSV: a row per vessel and second, and at the end)");
-    cmd.add_option("--plot", run.plot, "draw the run to FILE: the payload angle, the tether's swing, the orbits (PNG, needs gnuplot)");
+    cmd.add_option("--save", run.save, "write the final state as a scenario to FILE")->check(fileName());
+    cmd.add_option("--csv", run.csv, "write every vessel's track to FILE (CSV: a row per vessel and second, and at the end)")
+        ->check(fileName());
+    cmd.add_option("--plot", run.plot, "draw the run to FILE: the payload angle, the tether's swing, the orbits (PNG, needs gnuplot)")
+        ->check(fileName());
 }
 
 // The command the arguments name, for the usage line of a mistake ("" for none).
@@ -94,7 +103,8 @@ Invocation parseCommandLine(int argc, const char* const* argv, const std::filesy
     interactiveCmd->add_option("--step", inv.interactive.step, "fixed time step [s]")
         ->check(inRange(kStepRange, "0.001 to 10"));
     interactiveCmd->add_option("--save", inv.interactive.save,
-                               "the file offered for saving the state on quitting (default: <scenario>-saved.scn)");
+                               "the file offered for saving the state on quitting (default: <scenario>-saved.scn)")
+        ->check(fileName());
     interactiveCmd->add_flag("--paused", inv.interactive.paused, "start with the simulation paused");
 #endif
     CLI::App* helpCmd = cli.add_subcommand("help", "show the help of the program or of one command");

@@ -2,11 +2,15 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <utility>
+#include <vector>
 #include <unistd.h>
 
 #include "app/commands.h"
 #include "app/display_text.h"
+#include "app/output_check.h"
 #include "app/output_file.h"
+#include "app/temporary_files.h"
 #include "app/progress.h"
 #include "app/run_record.h"
 #include "app/run_plot.h"
@@ -22,27 +26,17 @@ namespace {
 
 constexpr double kSampleInterval = 1.0;  // track and angle samples [s of simulation]: see RunRecord
 
-// Every output file can be written, and --save does not overwrite the scenario being run:
-// checked before anything is simulated.
-void checkOutputs(const RunCommandOptions& options, const std::filesystem::path& scenario)
+// Every output file can be written whole and replaces nothing the run reads or writes
+// otherwise: checked before anything is simulated.
+void checkOutputs(const RunCommandOptions& options, const RunInputs& inputs)
 {
-    const std::pair<const char*, const std::string*> outputs[] = {
-        {"--save", &options.save}, {"--csv", &options.csv}, {"--plot", &options.plot}};
-    for (const auto& [option, file] : outputs) {
-        if (file->empty())
-            continue;
-        requireWritableOutput(option, *file);
-        for (const auto& [other, otherFile] : outputs) {
-            if (other == option)
-                break;
-            if (!otherFile->empty() && std::filesystem::absolute(*otherFile) == std::filesystem::absolute(*file))
-                throw std::runtime_error(std::string(option) + " " + *file + ": is also the file of " + other +
-                                         "; give each output its own file");
-        }
+    std::vector<OutputRequest> outputs;
+    for (const auto& [option, file] : {std::pair{"--save", &options.save}, std::pair{"--csv", &options.csv},
+                                       std::pair{"--plot", &options.plot}}) {
+        if (!file->empty())
+            outputs.push_back({option, *file});
     }
-    std::error_code ec;
-    if (!options.save.empty() && std::filesystem::equivalent(options.save, scenario, ec))
-        throw std::runtime_error("--save " + options.save + ": is the scenario being run; save to another file");
+    app::checkOutputs(outputs, inputs);
 }
 
 // The report on standard output, which may be a full disk or a closed pipe.
@@ -67,7 +61,8 @@ int runScenario(const std::filesystem::path& root, const RunCommandOptions& opti
     if (!options.plot.empty())
         requirePlotter();  // before anything is run or written
     const auto file = options.scenario.empty() ? defaultScenario(root) : findScenario(root, options.scenario);
-    checkOutputs(options, file);
+    checkOutputs(options, {file, root});
+    const StopSignalCleanup stops;  // a stop leaves no temporary file behind
     sim::ScenarioRun run(root, sim::readScenario(file));
     // The tracks go to the CSV file as they are sampled; only a plot keeps them.
     std::optional<TrackCsv> csv;

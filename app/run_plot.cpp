@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <list>
 #include <sstream>
 #include <stdexcept>
 
@@ -15,6 +16,7 @@
 #include "app/docked_whole.h"
 #include "app/external_program.h"
 #include "app/output_file.h"
+#include "app/temporary_files.h"
 #include "sim/physics/earth.h"
 #include "sim/physics/orbit.h"
 
@@ -425,7 +427,8 @@ std::filesystem::path plotter()
 }
 
 // A folder of the program's own below the system's temporary folder, removed with it:
-// the plot's data, script and picture before the picture goes to its file.
+// the plot's data, script and picture before the picture goes to its file. The folder and
+// the files written in it, each named here, are marked for removal by a stop signal.
 class PlotFolder {
 public:
     PlotFolder()
@@ -437,6 +440,9 @@ public:
         if (!::mkdtemp(pattern.data()))
             throw std::runtime_error(pattern + ": cannot make a folder for the plot: " + std::strerror(errno));
         path_ = pattern;
+        marks_.emplace_back(path_, TemporaryMark::Kind::Folder);
+        for (const char* file : {"time.dat", "swing.dat", "orbits.dat", "plot.gp", "plot.png", "messages.txt"})
+            marks_.emplace_back(path_ / file);
 #endif
     }
     ~PlotFolder()
@@ -451,6 +457,7 @@ public:
 
 private:
     std::filesystem::path path_;
+    std::list<TemporaryMark> marks_;
 };
 
 std::string readWhole(const std::filesystem::path& file)

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "app/commands.h"
+#include "app/output_check.h"
 #include "app/scenario_lookup.h"
 #include "app/tui/screen_drawing.h"
 #include "app/tui/session.h"
@@ -44,6 +45,8 @@ void runView(tui::Session& session)
 int runInteractive(const std::filesystem::path& root, const InteractiveOptions& options, std::ostream& out)
 {
     const std::filesystem::path file = scenarioFile(root, options.scenario);
+    if (!options.save.empty())  // the name offered: checked before the first step, as run's
+        checkOutputs({{"--save", options.save}}, {file, root});
     sim::ScenarioRun run(root, tui::startingActionsOnly(sim::readScenario(file)));
 
     tui::SessionOptions sessionOptions;

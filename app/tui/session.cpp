@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "app/output_check.h"
 #include "app/output_file.h"
 #include "app/tui/snapshot.h"
 
@@ -17,6 +18,18 @@ std::string writeFile(const std::filesystem::path& file, const std::string& text
 {
     try {
         writeFileAtomically(file, text);
+        return "";
+    } catch (const std::runtime_error& e) {
+        return e.what();
+    }
+}
+
+// Why the state may not be saved to `file` (it is the scenario, read-only, ...: see
+// checkOutputs); empty when it may.
+std::string refusal(const std::filesystem::path& file, const RunInputs& inputs)
+{
+    try {
+        checkOutputs({{"", file}}, inputs);
         return "";
     } catch (const std::runtime_error& e) {
         return e.what();
@@ -85,6 +98,11 @@ void Session::quit()
         return;
     }
     const std::filesystem::path file(name);
+    if (std::string problem = refusal(file, {run_.scenario().file, run_.host().root()}); !problem.empty()) {
+        prompt_->askingOverwrite = false;
+        prompt_->problem = std::move(problem);
+        return;
+    }
     std::error_code ec;
     if (!prompt_->askingOverwrite && std::filesystem::exists(file, ec)) {
         prompt_->askingOverwrite = true;  // the next key answers
