@@ -352,6 +352,43 @@ TEST(InteractiveSession, ASaveThatFailsSaysWhyAndAnEmptyNameQuitsWithoutSaving)
     EXPECT_EQ(live.session.view().quitPrompt->file, "");
 }
 
+// The quit prompt refuses what `run` refuses for --save, saying why, before it asks to
+// overwrite: the scenario being run by any name, a read-only file, the installation's
+// files; nothing is written and the prompt stays open for another name.
+TEST(InteractiveSession, ASaveThatWouldReplaceAnInputOrAReadOnlyFileIsRefused)
+{
+    testing_support::ScratchTree scratch;
+    const auto scenario = scratch.write("in.scn", "");
+    std::filesystem::copy_file(app::defaultScenario(buildTree()), scenario,
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::create_symlink("in.scn", scratch.path() / "link.scn");
+    const auto readOnly = scratch.write("kept.scn", "an earlier save\n");
+    std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read);
+    sim::Scenario s = sim::readScenario(scenario);
+    s.actions.clear();
+    const std::string before = sim::formatScenario(sim::readScenario(scenario));
+    const struct {
+        std::filesystem::path file;
+        std::string problem;
+    } cases[] = {{scenario, ": cannot write: is the scenario being run"},
+                 {scratch.path() / "link.scn", ": cannot write: is the scenario being run"},
+                 {readOnly, ": cannot write: is read-only"},
+                 {buildTree() / "Config" / "saved.scn", ": cannot write: is in the installation's Config/ folder"}};
+    for (const auto& c : cases) {
+        Live live({0.1, c.file, false}, s);
+        live.press({ch('q'), {K::Enter}});
+        EXPECT_FALSE(live.session.finished()) << c.file;
+        ASSERT_TRUE(live.session.view().quitPrompt.has_value());
+        EXPECT_FALSE(live.session.view().quitPrompt->askingOverwrite) << c.file;
+        const std::string problem = live.session.view().quitPrompt->problem;
+        EXPECT_NE(problem.find(c.file.string() + c.problem), std::string::npos) << problem;
+    }
+    EXPECT_EQ(sim::formatScenario(sim::readScenario(scenario)), before);
+    std::ifstream kept(readOnly);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "an earlier save\n");
+    EXPECT_FALSE(std::filesystem::exists(buildTree() / "Config" / "saved.scn"));
+}
+
 TEST(InteractiveSession, AnExistingFileIsOverwrittenOnlyWhenTheUserSaysYes)
 {
     testing_support::ScratchTree scratch;
