@@ -14,6 +14,8 @@
 extern char** environ;
 #endif
 
+#include "app/temporary_files.h"
+
 namespace app {
 
 namespace {
@@ -91,6 +93,7 @@ int runWithoutShell(const std::filesystem::path& program, const std::vector<std:
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0)
         throw std::runtime_error(program.string() + ": cannot start: " + std::strerror(error));
+    const ChildMark stoppedWithUs(child);  // a stop signal ends it too
     int status = 0;
     while (::waitpid(child, &status, 0) < 0) {
         if (errno != EINTR)

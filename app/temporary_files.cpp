@@ -11,6 +11,8 @@
 #include <direct.h>
 #include <io.h>
 #else
+#include <cerrno>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -26,7 +28,8 @@ constexpr std::size_t kLongestPath = kLongestTemporaryPath + 1;  // with the ter
 // A slot's state: free, being filled (not yet for the handler), or a file or folder to
 // remove. The handler reads only slots whose state says their path is complete.
 enum SlotState : int { kFree = 0, kFilling, kFile, kFolder };
-static_assert(std::atomic<int>::is_always_lock_free, "the signal handler reads the states");
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<long>::is_always_lock_free,
+              "the signal handler reads them");
 
 struct Slot {
     std::atomic<int> state{kFree};
@@ -35,7 +38,10 @@ struct Slot {
 
 Slot slots[kSlots];
 std::atomic<int> marked{0};
+std::atomic<long> child{0};  // a process to end first; 0: none
+#if !defined(_WIN32)
 bool stderrIsTerminal = false;  // looked at when the signals are caught, not in the handler
+#endif
 
 int removeFile(const NativeChar* path)
 {
@@ -55,9 +61,16 @@ int removeFolder(const NativeChar* path)
 #endif
 }
 
-// Async-signal-safe: system calls on paths already in place.
+// Async-signal-safe: system calls on a process and on paths already in place.
 void removeMarked()
 {
+#if !defined(_WIN32)
+    if (const long pid = child.load(std::memory_order_acquire); pid > 0) {
+        ::kill(static_cast<pid_t>(pid), SIGKILL);
+        while (::waitpid(static_cast<pid_t>(pid), nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }
+#endif
     for (Slot& s : slots) {
         if (s.state.load(std::memory_order_acquire) == kFile)
             removeFile(s.path);
@@ -212,6 +225,16 @@ TemporaryMark::~TemporaryMark()
 {
     slots[slot_].state.store(kFree, std::memory_order_release);
     marked.fetch_sub(1, std::memory_order_relaxed);
+}
+
+ChildMark::ChildMark(long processId)
+{
+    child.store(processId, std::memory_order_release);
+}
+
+ChildMark::~ChildMark()
+{
+    child.store(0, std::memory_order_release);
 }
 
 StopSignalCleanup::StopSignalCleanup()

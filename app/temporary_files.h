@@ -32,6 +32,17 @@ private:
     int slot_;
 };
 
+// A program the program started and waits for (gnuplot, drawing into the plot's folder):
+// a stop ends it (SIGKILL) and waits for it before removing the temporaries, so that it
+// makes no file in them after. One at a time. POSIX only: nothing on Windows.
+class ChildMark {
+public:
+    explicit ChildMark(long processId);
+    ~ChildMark();
+    ChildMark(const ChildMark&) = delete;
+    ChildMark& operator=(const ChildMark&) = delete;
+};
+
 // While it lives, SIGINT, SIGTERM, SIGHUP and SIGPIPE (on Windows SIGINT and SIGTERM, the
 // only ones there) stop the program this way: every marked temporary is removed, one line
 // on standard error says so ("veskar-sim: stopped by SIGINT; unfinished output files

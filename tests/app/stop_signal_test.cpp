@@ -146,4 +146,36 @@ TEST(StoppedRun, AHangUpIgnoredFromTheStartStaysIgnored)
     EXPECT_EQ(readFile(s.csv), kEarlier);
 }
 
+// Stopped while gnuplot draws, the run leaves neither the plot's working folder (below the
+// system's temporary folder, here one of the test's own) nor a picture.
+TEST(StoppedRun, WhileThePlotIsDrawnLeavesNoWorkingFolder)
+{
+    StoppableRun s;
+    const fs::path errors = s.tree.path() / "errors.txt";
+    const fs::path temporary = s.tree.path() / "tmp";
+    fs::create_directories(temporary);
+    ProgramProcess p({"run", s.scenario.string(), "--until", "20000", "--plot", (s.tree.path() / "p.png").string()},
+                     errors, false, 0, {"TMPDIR=" + temporary.string()});
+    ASSERT_TRUE(p.started());
+    const auto drawing = [&] {
+        std::error_code ec;
+        for (auto it = fs::directory_iterator(temporary, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+            if (fs::exists(it->path() / "plot.gp", ec))
+                return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(waitUntil(drawing, kPatience)) << "no plot was drawn; errors: " << readFile(errors);
+    p.signal(SIGTERM);
+    const std::optional<int> status = p.waitAtMost(kPatience);
+
+    ASSERT_TRUE(status.has_value()) << "the program did not end";
+    ASSERT_TRUE(WIFSIGNALED(*status));
+    EXPECT_EQ(WTERMSIG(*status), SIGTERM);
+    EXPECT_EQ(readFile(errors), "veskar-sim: stopped by SIGTERM; unfinished output files removed\n");
+    EXPECT_TRUE(fs::is_empty(temporary)) << fs::directory_iterator(temporary)->path();
+    EXPECT_FALSE(fs::exists(s.tree.path() / "p.png"));
+    EXPECT_EQ(temporaries(s.tree.path()), std::vector<fs::path>{});
+}
+
 }  // namespace

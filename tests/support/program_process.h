@@ -23,9 +23,17 @@ public:
     // to a pipe (read with nothing, closed by closeOutputReader) or to /dev/null. The stop
     // signals start at their default actions whatever the test runner inherited (a shell
     // starts background jobs with SIGINT ignored), unless `ignored` names one to keep ignored.
+    // `environment` ("NAME=value") comes before the test's own.
     ProgramProcess(const std::vector<std::string>& args, const std::filesystem::path& errorFile, bool outputPipe,
-                   int ignored = 0)
+                   int ignored = 0, std::vector<std::string> environment = {})
     {
+        std::vector<char*> envp;
+        for (std::string& e : environment)
+            envp.push_back(e.data());
+        for (char** e = environ; *e; ++e)
+            envp.push_back(*e);
+        envp.push_back(nullptr);
+
         std::vector<std::string> words{VESKAR_SIM};
         words.insert(words.end(), args.begin(), args.end());
         std::vector<char*> argv;
@@ -66,7 +74,7 @@ public:
         ignore.sa_handler = SIG_IGN;
         if (ignored != 0)
             ::sigaction(ignored, &ignore, &before);
-        if (posix_spawn(&pid_, argv[0], &files, &attributes, argv.data(), environ) != 0)
+        if (posix_spawn(&pid_, argv[0], &files, &attributes, argv.data(), envp.data()) != 0)
             pid_ = -1;
         if (ignored != 0)
             ::sigaction(ignored, &before, nullptr);
