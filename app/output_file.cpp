@@ -68,10 +68,11 @@ std::FILE* openInPlace(const std::filesystem::path& file)
 }
 
 #if !defined(_WIN32)
-// Gives the temporary file the owner, group and permission bits of the file it replaces.
-// Setting the owner needs a privilege the program may lack: then the group alone, or
-// neither, without error (the file is then the user's own, as a new one would be). The
-// owner first, since a change of owner clears the set-user-ID and set-group-ID bits.
+// Gives the temporary file the owner, group and permission bits (read, write, execute for
+// each) of the file it replaces; not its set-user-ID or set-group-ID bits, which no new
+// contents inherit. Setting the owner needs a privilege the program may lack: then the
+// group alone, or neither, without error (the file is then the user's own, as a new one
+// would be).
 int keepPermissions(int fd, const struct stat& replaced)
 {
     struct stat made {};
@@ -85,7 +86,7 @@ int keepPermissions(int fd, const struct stat& replaced)
             errno != EPERM)
             return errno;
     }
-    if (::fchmod(fd, replaced.st_mode & 07777) != 0)
+    if (::fchmod(fd, replaced.st_mode & 0777) != 0)
         return errno;
     return 0;
 }

@@ -354,6 +354,18 @@ INSTANTIATE_TEST_SUITE_P(Modes, ReplacedFile,
                                          Replaced{"--csv", 0755}, Replaced{"--save", 0660}),
                          modeName);
 
+// New contents inherit no privilege: the set-user-ID and set-group-ID bits go, the rest stay.
+TEST(ReplacedFile, KeepsNoSetUserOrGroupIdBit)
+{
+    testing_support::ScratchTree tree;
+    tree.write("in.scn", shadeBurn());
+    const auto file = tree.write("t.csv", "an earlier file\n");
+    ASSERT_EQ(::chmod(file.c_str(), 06754), 0);
+    const ProgramResult r = runIn(tree.path(), {"run", "in.scn", "--until", "5", "--csv", "t.csv"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(modeOf(file), 0754u) << std::oct << modeOf(file);
+}
+
 TEST(ReplacedFile, KeepsItsOwnerAndGroupWhereTheProgramMaySetThem)
 {
     if (::geteuid() != 0)
