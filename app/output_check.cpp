@@ -26,6 +26,7 @@ namespace fs = std::filesystem;
 // The installation's folders whose files a run reads (the class configurations and the
 // plug-in list, the meshes, the modules).
 constexpr const char* kReadFolders[] = {"Config", "Meshes", "Modules"};
+constexpr std::size_t kMostWalked = 100000;  // entries of each looked through for other names of an output
 
 #if defined(_WIN32)
 constexpr std::size_t kWindowsNameMax = 255;  // UTF-16 code units
@@ -145,15 +146,18 @@ void checkFolder(const OutputRequest& o, const fs::path& folder)
         refuse(o, "cannot write in " + folder.string() + ": " + std::strerror(errno));
 }
 
-// A regular file of one of the installation's read folders with the identity of `file`
-// (which has other names, hard links); empty if none.
-fs::path hardLinkAmong(const fs::path& file, const fs::path& installation)
+// A file of one of the installation's read folders that is `file` (the same file by
+// identity: a hard link, or a symbolic link to it, or one in a linked folder); empty if
+// none. The walk is bounded, so a loop of folder links ends it.
+fs::path readFileThatIs(const fs::path& file, const fs::path& installation)
 {
     for (const char* folder : kReadFolders) {
         std::error_code ec;
-        for (auto it = fs::recursive_directory_iterator(installation / folder,
-                                                        fs::directory_options::skip_permission_denied, ec);
-             !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        std::size_t seen = 0;
+        for (auto it = fs::recursive_directory_iterator(
+                 installation / folder,
+                 fs::directory_options::skip_permission_denied | fs::directory_options::follow_directory_symlink, ec);
+             !ec && it != fs::recursive_directory_iterator() && ++seen <= kMostWalked; it.increment(ec)) {
             if (it->is_regular_file(ec) && identical(it->path(), file))
                 return it->path();
         }
@@ -173,9 +177,9 @@ void checkNotInput(const OutputRequest& o, const fs::path& target, const RunInpu
                           (inputs.installation / folder).string() + "), whose files the run reads; choose another file");
     }
     std::error_code ec;
-    if (fs::is_regular_file(target, ec) && fs::hard_link_count(target, ec) > 1 && !ec) {
-        if (const fs::path input = hardLinkAmong(target, inputs.installation); !input.empty())
-            refuse(o, "is the same file as " + input.string() + " (a hard link), which the run reads; choose another file");
+    if (fs::is_regular_file(target, ec)) {
+        if (const fs::path input = readFileThatIs(target, inputs.installation); !input.empty())
+            refuse(o, "is the same file as " + input.string() + ", which the run reads; choose another file");
     }
 }
 

@@ -27,7 +27,8 @@ struct OutputRequest {
 // - is a folder, or is in a folder that is missing or that the program may not write in;
 // - is a read-only file (no write permission for the user, or none for anyone);
 // - is an input of the run: the scenario, or a file in the installation's Config/,
-//   Meshes/ or Modules/, reached by any spelling, symbolic link or hard link;
+//   Meshes/ or Modules/ (or one they lead to by a link), reached by any spelling,
+//   symbolic link or hard link;
 // - is the file of an output before it in `outputs`, by any spelling or link.
 // Paths are compared as resolved (symbolic links followed, "." and ".." taken away), and
 // existing files also by identity (device and inode; the file index on Windows).

@@ -316,6 +316,27 @@ INSTANTIATE_TEST_SUITE_P(
                  "is in the installation's Modules/ folder"}),
     caseName<NameCase>);
 
+// A class configuration kept elsewhere, reached from Config/ by a symbolic link (its
+// folder too): the file it leads to is an input as much as the link.
+TEST(OutputNames, AFileTheInstallationLinksToIsRefused)
+{
+    testing_support::ScratchTree tree;
+    tree.write("in.scn", shadeBurn());
+    const auto kept = tree.write("elsewhere/QRM_Shade.cfg", "CLASS QRM_Shade\n");
+    const auto mesh = tree.write("meshes/qrm-catcher.msh", "MSHX1\n");
+    fs::create_directories(tree.path() / "Config" / "Vessels");
+    fs::create_symlink(kept, tree.path() / "Config" / "Vessels" / "QRM_Shade.cfg");
+    fs::create_directory_symlink(tree.path() / "meshes", tree.path() / "Meshes");
+    for (const auto& [option, file] : {std::pair{"--csv", kept}, std::pair{"--save", mesh}}) {
+        const ProgramResult r = runIn(tree.path(), {"--root", tree.path().string(), "run", "in.scn", option, file});
+        EXPECT_EQ(r.exitCode, 1) << r.output;
+        EXPECT_NE(r.output.find(std::string(option) + " " + file.string() + ": is "), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("the run reads"), std::string::npos) << r.output;
+    }
+    EXPECT_EQ(readFile(kept), "CLASS QRM_Shade\n");
+    EXPECT_EQ(readFile(mesh), "MSHX1\n");
+}
+
 // -- Replacing a file keeps what it was: permissions, owner, links; read-only is refused -
 
 struct Replaced {
