@@ -5,6 +5,7 @@
 // sound; the configuration reader and the host's operations each report it their way.
 #pragma once
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,7 +39,10 @@ struct ValueRange {
 inline constexpr ValueRange kMassRange{0.0, false, kMaxVesselMass, "kg"};      // a configured mass
 inline constexpr ValueRange kMassOrNoneRange{0.0, true, kMaxVesselMass, "kg"}; // a module's, may be 0
 inline constexpr ValueRange kLengthRange{0.0, true, kMaxVesselCoordinate, "m"};
-inline constexpr ValueRange kInertiaRange{0.0, false, kMaxVesselInertia, "m^2"};
+inline constexpr ValueRange kInertiaRange{0.0, false, kMaxVesselInertia, "m^2"};       // a configured moment
+inline constexpr ValueRange kInertiaOrNoneRange{0.0, true, kMaxVesselInertia, "m^2"};  // a module's: 0, no spin
+inline constexpr ValueRange kNotNegativeRange{0.0, true, std::numeric_limits<double>::max(), ""};
+inline constexpr ValueRange kFiniteRange{-std::numeric_limits<double>::max(), true, std::numeric_limits<double>::max(), ""};
 
 // A number as the messages give it: the shortest text that reads back the same ("nan",
 // "inf" and "-inf" for the others); a vector as "(x, y, z)".
