@@ -65,7 +65,7 @@ void VESSEL::SetEmptyMass(double mass) const
 {
     VesselRecord& v = recordOf(this);
     sim::noteCall(v, "SetEmptyMass", mass);
-    if (!sim::refusedNumber(v, "SetEmptyMass", "the empty mass", mass, sim::kMassOrNoneRange))
+    if (!sim::refusedNumber(v, "SetEmptyMass", "the empty mass", mass, sim::kMassRange))
         v.emptyMass = mass;
 }
 
@@ -73,7 +73,8 @@ void VESSEL::SetPMI(const VECTOR3& pmi) const
 {
     VesselRecord& v = recordOf(this);
     sim::noteCall(v, "SetPMI", pmi.x, pmi.y, pmi.z);
-    if (!sim::refusedComponents(v, "SetPMI", "the moments of inertia", pmi, sim::kInertiaOrNoneRange))
+    if (!sim::refusedComponents(v, "SetPMI", "the PMI", pmi, sim::kInertiaOrNoneRange) &&
+        !sim::refused(v, "SetPMI", sim::inertiaShapeProblem("the PMI", pmi)))
         v.pmi = pmi;
 }
 
@@ -300,8 +301,9 @@ void VESSEL::SetCameraRotationRange(double left, double right, double up, double
 {
     VesselRecord& v = recordOf(this);
     sim::noteCall(v, "SetCameraRotationRange", left, right, up, down);
-    if (sim::refusedComponents(v, "SetCameraRotationRange", "the left, right and up range", {left, right, up},
-                               sim::kNotNegativeRange) ||
+    if (sim::refusedNumber(v, "SetCameraRotationRange", "the left range", left, sim::kNotNegativeRange) ||
+        sim::refusedNumber(v, "SetCameraRotationRange", "the right range", right, sim::kNotNegativeRange) ||
+        sim::refusedNumber(v, "SetCameraRotationRange", "the up range", up, sim::kNotNegativeRange) ||
         sim::refusedNumber(v, "SetCameraRotationRange", "the down range", down, sim::kNotNegativeRange))
         return;
     v.camera.left = left, v.camera.right = right, v.camera.up = up, v.camera.down = down;
@@ -322,8 +324,9 @@ THRUSTER_HANDLE VESSEL::CreateThruster(const VECTOR3& pos, const VECTOR3& dir, d
     if (sim::refused(v, "CreateThruster", sim::positionProblem("the position", pos)) ||
         sim::refused(v, "CreateThruster", sim::directionProblem("the direction", dir)) ||
         sim::refusedNumber(v, "CreateThruster", "the maximum thrust", maxThrust, sim::kNotNegativeRange) ||
-        sim::refusedComponents(v, "CreateThruster", "the impulses and reference pressure", {isp, ispRef, pRef},
-                               sim::kNotNegativeRange))
+        sim::refusedNumber(v, "CreateThruster", "the specific impulse", isp, sim::kNotNegativeRange) ||
+        sim::refusedNumber(v, "CreateThruster", "the reference impulse", ispRef, sim::kNotNegativeRange) ||
+        sim::refusedNumber(v, "CreateThruster", "the reference pressure", pRef, sim::kNotNegativeRange))
         return nullptr;
     auto& t = v.thrusters.emplace_back(std::make_unique<HostThruster>());
     // Only one of this vessel's own tanks feeds it: any other handle leaves it without one.

@@ -6,6 +6,7 @@
 #include "sim/base/text_parse.h"
 #include "sim/core/host.h"
 #include "sim/core/run_errors.h"
+#include "sim/modules/vessel_geometry.h"
 
 namespace sim {
 
@@ -46,9 +47,7 @@ std::string nonFiniteParts(const KinematicState& s)
     const auto add = [&](const char* name, const VECTOR3& v) {
         if (finite(v))
             return;
-        char buf[160];
-        std::snprintf(buf, sizeof buf, "%s (%g, %g, %g)", name, v.x, v.y, v.z);
-        parts += (parts.empty() ? "" : ", ") + std::string(buf);
+        parts += (parts.empty() ? "" : ", ") + std::string(name) + " " + vectorText(v);
     };
     add("position [m]", s.posGlobal);
     add("velocity [m/s]", s.velGlobal);

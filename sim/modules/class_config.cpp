@@ -44,7 +44,8 @@ DockLine parseDockLine(const std::filesystem::path& file, int lineNo, std::strin
 
 // The numbers the host takes from a configuration, each a finite number in the range it
 // can build with: the empty mass [kg] and the mass-normalised moments of inertia [m^2]
-// divide the forces and torques, so they are positive; the size [m] and the fuel [kg] are
+// divide the forces and torques, so they are positive, and the moments are some body's;
+// the size [m] and the fuel [kg] are
 // not negative; the camera offset [m] is a point of the vessel (vessel_geometry.h).
 void checkNumbers(const ClassConfig& cfg)
 {
@@ -62,8 +63,10 @@ void checkNumbers(const ClassConfig& cfg)
         refuse("Size", rangeProblem("Size", *size, kLengthRange));
     if (const auto fuel = cfg.number("MaxFuel"))
         refuse("MaxFuel", rangeProblem("MaxFuel", *fuel, kMassOrNoneRange));
-    if (const auto pmi = cfg.vector("Inertia"))
+    if (const auto pmi = cfg.vector("Inertia")) {
         refuse("Inertia", componentsProblem("Inertia", *pmi, kInertiaRange));
+        refusePoint("Inertia", inertiaShapeProblem("Inertia", *pmi));
+    }
     if (const auto offset = cfg.vector("CameraOffset"))
         refusePoint("CameraOffset", positionProblem("CameraOffset", *offset));
 }

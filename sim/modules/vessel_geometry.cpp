@@ -25,7 +25,7 @@ std::string numberText(double v)
     if (std::isnan(v))
         return "nan";
     char buf[32];
-    const auto result = std::to_chars(buf, buf + sizeof buf, v);  // the shortest that reads back
+    const auto result = std::to_chars(buf, buf + sizeof buf, v);  // the shortest that reads back; "inf"
     return std::string(buf, result.ptr);
 }
 
@@ -57,6 +57,17 @@ std::optional<std::string> componentsProblem(std::string_view what, const VECTOR
                    withUnit(range.min, range.unit);
         if (c > range.max)
             return std::string(what) + " needs three numbers of at most " + withUnit(range.max, range.unit);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> inertiaShapeProblem(std::string_view what, const VECTOR3& pmi)
+{
+    for (int k = 0; k < 3; ++k) {
+        const double others = pmi[(k + 1) % 3] + pmi[(k + 2) % 3];
+        if (pmi[k] > others * (1.0 + kInertiaSlack))
+            return std::string(what) + " " + vectorText(pmi) +
+                   " is no rigid body's: no moment may exceed the sum of the other two";
     }
     return std::nullopt;
 }

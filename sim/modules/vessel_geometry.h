@@ -36,8 +36,10 @@ struct ValueRange {
     double max;
     const char* unit;
 };
-inline constexpr ValueRange kMassRange{0.0, false, kMaxVesselMass, "kg"};      // a configured mass
-inline constexpr ValueRange kMassOrNoneRange{0.0, true, kMaxVesselMass, "kg"}; // a module's, may be 0
+// An empty mass is above 0: propellant burnt down to none would leave a body of no mass,
+// which the rocket equation gives an endless gain of speed.
+inline constexpr ValueRange kMassRange{0.0, false, kMaxVesselMass, "kg"};
+inline constexpr ValueRange kMassOrNoneRange{0.0, true, kMaxVesselMass, "kg"};  // propellant
 inline constexpr ValueRange kLengthRange{0.0, true, kMaxVesselCoordinate, "m"};
 inline constexpr ValueRange kInertiaRange{0.0, false, kMaxVesselInertia, "m^2"};       // a configured moment
 inline constexpr ValueRange kInertiaOrNoneRange{0.0, true, kMaxVesselInertia, "m^2"};  // a module's: 0, no spin
@@ -55,6 +57,13 @@ std::string vectorText(const VECTOR3& v);
 std::optional<std::string> rangeProblem(std::string_view what, double value, const ValueRange& range);
 // The same for the three components of a vector: "Inertia needs three numbers above 0 m^2".
 std::optional<std::string> componentsProblem(std::string_view what, const VECTOR3& v, const ValueRange& range);
+// Principal moments of inertia that some body has: those of any mass distribution obey
+// Ix <= Iy + Iz and its turns (equal for a flat body), allowed kInertiaSlack of rounding.
+// Moments that break it are no rigid body's, and make the rotation run away: Euler's
+// equations keep each spin's rate of change within the product of the other two only
+// while they hold.
+inline constexpr double kInertiaSlack = 1e-6;
+std::optional<std::string> inertiaShapeProblem(std::string_view what, const VECTOR3& pmi);
 // A point in the vessel's frame: each coordinate finite and within kMaxVesselCoordinate.
 std::optional<std::string> positionProblem(std::string_view what, const VECTOR3& p);
 // A direction: finite, not zero, and long enough (and short enough) that its length

@@ -130,6 +130,9 @@ TEST(ClassConfig, GeometryThatCannotBeBuiltIsRefusedAtItsLine)
         {"absurd size", "Size = 1e11\n", 1, "Size must be at most 1e+10 m, not '1e11'"},
         {"negative fuel", "MaxFuel = -500\n", 1, "MaxFuel must be at least 0 kg, not '-500'"},
         {"absurd inertia", "Inertia = 1 1 1e21\n", 1, "Inertia needs three numbers of at most 1e+20 m^2"},
+        {"inertia of no body", "Inertia = 1e4 1e20 1e10\n", 1,
+         "Inertia (10000, 1e+20, 1e+10) is no rigid body's: no moment may exceed the sum of the other two"},
+        {"inertia of no body, barely", "Inertia = 1 1 2.00001\n", 1, "is no rigid body's"},
         {"absurd camera offset", "CameraOffset = 0 0 -3e10\n", 1,
          "CameraOffset (0, 0, -3e+10) is beyond 1e+10 m"},
         {"NaN camera offset", "CameraOffset = 0 nan 0\n", 1, "CameraOffset needs three numbers: '0 nan 0'"},
@@ -154,7 +157,7 @@ TEST(ClassConfig, PortsNearTheLimitsAreKept)
     // What is refused above is a bound, not a taste: the same values just inside it are read.
     ScratchTree tree;
     const auto file = tree.write("X.cfg",
-                                 "Mass = 1e12\nSize = 0\nMaxFuel = 0\nInertia = 1e20 1e-30 1\nCameraOffset = -1e10 0 1e10\n"
+                                 "Mass = 1e12\nSize = 0\nMaxFuel = 0\nInertia = 1e20 1e20 1e-30\nCameraOffset = -1e10 0 1e10\n"
                                  "BEGIN_DOCKLIST\n"
                                  "1e10 -1e10 0   0 0 1e-150   1e-150 0 0\n"  // short but sound axes
                                  "0 0 0          1 0 0        1 1e-8 0\n"    // 1e-8 rad apart
