@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <string>
 
@@ -55,12 +54,6 @@ END_ACTIONS
 std::string boxClass(const std::string& port, const std::string& inertia = "1 1 1")
 {
     return "; a box\nMass = 1000\nInertia = " + inertia + "\nBEGIN_DOCKLIST\n" + port + "\nEND_DOCKLIST\n";
-}
-
-std::string readFile(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // A tree of one class `Box` and the docked scenario.
