@@ -55,9 +55,12 @@ void TrackCsv::add(const std::string& vessel, const TrackSample& s)
     // A row holds numbers only: no "nan" where a position should be (an open orbit's
     // apoapsis and period, infinite, are left empty below).
     if (!finite(s.pos) || !finite(s.vel) || !std::isfinite(s.mass) || !finite(s.bodyPos) || !finite(s.bodyVel) ||
-        !std::isfinite(s.bodyMass) || !std::isfinite(o.periapsis) || !std::isfinite(o.eccentricity))
+        !std::isfinite(s.bodyMass) || !std::isfinite(o.periapsis) || !std::isfinite(o.eccentricity)) {
+        std::ostringstream time = numbersOut();
+        time << s.time;
         throw std::runtime_error(file_.string() + ": cannot write the state of vessel " + utf8Text(vessel) +
-                                 " at t = " + std::to_string(s.time) + " s: it is not finite");
+                                 " at t = " + time.str() + " s: it is not finite");
+    }
     std::ostringstream row = numbersOut();
     row << csvField(utf8Text(vessel)) << "," << s.time << "," << s.pos.x << "," << s.pos.y << "," << s.pos.z << ","
         << s.vel.x << "," << s.vel.y << "," << s.vel.z << "," << s.mass << "," << length(s.pos) - sim::earth::radius
