@@ -84,13 +84,15 @@ int runScenario(const std::filesystem::path& root, const RunCommandOptions& opti
     record.finish(run.host());  // the last state sampled too
 
     const auto report = runReport(run, record, options.step);
+    // Everything that can refuse (a number that is not finite) is made before anything is written.
+    const std::string saved = options.save.empty() ? std::string() : sim::formatScenario(run.saved());
     if (options.json)
         out << report.dump(2) << "\n";
     else
         out << renderRunReport(report);
     checkWritten(out);
     if (!options.save.empty())
-        writeFileAtomically(options.save, sim::formatScenario(run.saved()));
+        writeFileAtomically(options.save, saved);
     if (csv)
         csv->commit();
     if (!options.plot.empty())

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <sstream>
+#include <stdexcept>
 
 #include "app/display_text.h"
 #include "app/docked_whole.h"
@@ -56,8 +57,31 @@ json dockLinksJson(const std::vector<DockLink>& links)
 // A vessel at the end: its own state vectors, the ports it is docked by, and the orbit
 // of the body it moves with: its own when it is free, else that of its docked whole's
 // centre of gravity, whose state is given beside (`superstructure`; null when free).
+// The numbers a vessel's entry is made of, each finite: a report states what the vessel
+// did, never "null" or "nan" in place of where it is (the host stops a run before a state
+// stops being finite; this holds whatever reached the report).
+void requireFiniteState(const sim::VesselRecord& v, const Body& body)
+{
+    const auto finiteVector = [](const VECTOR3& x) {
+        return std::isfinite(x.x) && std::isfinite(x.y) && std::isfinite(x.z);
+    };
+    const std::pair<const char*, bool> parts[] = {
+        {"position", finiteVector(v.state.posGlobal)},
+        {"velocity", finiteVector(v.state.velGlobal)},
+        {"mass", std::isfinite(v.mass())},
+        {"docked whole's centre of gravity", finiteVector(body.cgPosGlobal) && finiteVector(body.cgVelGlobal)},
+        {"docked whole's mass", std::isfinite(body.mass)},
+    };
+    for (const auto& [part, ok] : parts) {
+        if (!ok)
+            throw std::runtime_error("the report cannot be made: vessel " + utf8Text(v.name()) + "'s " + part +
+                                     " is not a finite number");
+    }
+}
+
 json vesselJson(const sim::VesselRecord& v, const Body& body)
 {
+    requireFiniteState(v, body);
     json j{{"name", utf8Text(v.name())},
            {"class", utf8Text(v.className())},
            {"pos", vec(v.state.posGlobal)},
@@ -111,6 +135,21 @@ json eventJson(const sim::HostEvent& e)
     return j;
 }
 
+// Every number of the report finite: JSON has no NaN nor infinity, and a writer would put
+// "null" in their place, unsaid. Throws naming where in the report the number is.
+void requireFiniteNumbers(const json& j, const std::string& where)
+{
+    if (j.is_number_float() && !std::isfinite(j.get<double>()))
+        throw std::runtime_error("the report cannot be made: " + where + " is not a finite number");
+    if (j.is_object()) {
+        for (const auto& [key, value] : j.items())
+            requireFiniteNumbers(value, where + "/" + key);
+    } else if (j.is_array()) {
+        for (std::size_t i = 0; i < j.size(); ++i)
+            requireFiniteNumbers(j[i], where + "/" + std::to_string(i));
+    }
+}
+
 }  // namespace
 
 json runReport(sim::ScenarioRun& run, const RunRecord& record, double step)
@@ -146,12 +185,14 @@ json runReport(sim::ScenarioRun& run, const RunRecord& record, double step)
     }
     json vessels = json::array();
     const std::vector<Body> bodies = bodiesOf(host);
-    for (std::size_t i = 0; i < host.vesselCount(); ++i) {
+    for (std::size_t i = 0; i < host.vesselCount(); ++i) {  // each vessel once, with the one body it is in
         const sim::VesselRecord& v = *host.vesselAt(i);
-        for (const Body& b : bodies) {
-            if (std::find(b.members.begin(), b.members.end(), &v) != b.members.end())
-                vessels.push_back(vesselJson(v, b));
-        }
+        const auto b = std::find_if(bodies.begin(), bodies.end(), [&](const Body& body) {
+            return std::find(body.members.begin(), body.members.end(), &v) != body.members.end();
+        });
+        if (b == bodies.end())
+            throw std::logic_error("the report found no body for vessel " + utf8Text(v.name()));
+        vessels.push_back(vesselJson(v, *b));
     }
     report["vessels"] = vessels;
     report["debugString"] = utf8Text(host.debugString());
@@ -159,6 +200,7 @@ json runReport(sim::ScenarioRun& run, const RunRecord& record, double step)
     for (const std::string& w : host.warnings())
         warnings.push_back(utf8Lenient(w));  // they quote paths and the files' own text
     report["warnings"] = warnings;
+    requireFiniteNumbers(report, "");
     return report;
 }
 
@@ -261,16 +303,19 @@ void renderVessels(std::ostringstream& out, const json& vessels)
             continue;
         const json& whole = vessels[i]["superstructure"];
         std::vector<std::size_t> group{i};
-        if (!whole.is_null()) {  // the members, in the whole's order
+        if (!whole.is_null()) {  // the members, in the whole's order, matched by name and whole
             group.clear();
             for (const json& m : whole["members"]) {
                 for (std::size_t k = 0; k < vessels.size(); ++k) {
-                    if (!done[k] && vessels[k]["name"] == m && vessels[k]["superstructure"] == whole) {
+                    const json& its = vessels[k]["superstructure"];
+                    if (!done[k] && vessels[k]["name"] == m && its.is_object() && its["members"] == whole["members"]) {
                         group.push_back(k);
                         break;
                     }
                 }
             }
+            if (std::find(group.begin(), group.end(), i) == group.end())
+                group.insert(group.begin(), i);  // never left out, whatever the whole's list says
         }
         for (const std::size_t k : group) {
             done[k] = true;

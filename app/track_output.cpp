@@ -1,6 +1,8 @@
 #include "app/track_output.h"
 
+#include <cmath>
 #include <sstream>
+#include <stdexcept>
 
 #include "app/display_text.h"
 #include "app/docked_whole.h"
@@ -33,9 +35,14 @@ std::string csvField(std::string_view text)
     return out + "\"";
 }
 
+bool finite(const VECTOR3& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
 }  // namespace
 
-TrackCsv::TrackCsv(const std::filesystem::path& file) : out_(file)
+TrackCsv::TrackCsv(const std::filesystem::path& file) : file_(file), out_(file)
 {
     out_.write("vessel,time [s],x [m],y [m],z [m],vx [m/s],vy [m/s],vz [m/s],mass [kg],altitude [m],"
                "docked to,orbit of,orbiting mass [kg],periapsis altitude [m],apoapsis altitude [m],"
@@ -45,6 +52,15 @@ TrackCsv::TrackCsv(const std::filesystem::path& file) : out_(file)
 void TrackCsv::add(const std::string& vessel, const TrackSample& s)
 {
     const sim::OrbitElements o = sim::orbitOf(s.bodyPos, s.bodyVel);
+    // A row holds numbers only: no "nan" where a position should be (an open orbit's
+    // apoapsis and period, infinite, are left empty below).
+    if (!finite(s.pos) || !finite(s.vel) || !std::isfinite(s.mass) || !finite(s.bodyPos) || !finite(s.bodyVel) ||
+        !std::isfinite(s.bodyMass) || !std::isfinite(o.periapsis) || !std::isfinite(o.eccentricity)) {
+        std::ostringstream time = numbersOut();
+        time << s.time;
+        throw std::runtime_error(file_.string() + ": cannot write the state of vessel " + utf8Text(vessel) +
+                                 " at t = " + time.str() + " s: it is not finite");
+    }
     std::ostringstream row = numbersOut();
     row << csvField(utf8Text(vessel)) << "," << s.time << "," << s.pos.x << "," << s.pos.y << "," << s.pos.z << ","
         << s.vel.x << "," << s.vel.y << "," << s.vel.z << "," << s.mass << "," << length(s.pos) - sim::earth::radius

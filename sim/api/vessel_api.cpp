@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/vessel.h"
+#include "sim/api/call_check.h"
 #include "sim/api/call_journal.h"
 #include "sim/core/current_host.h"
 #include "sim/physics/docking.h"
@@ -32,6 +33,10 @@ PROPELLANT_HANDLE VESSEL::CreatePropellantResource(double maxMass, double mass, 
 {
     VesselRecord& v = recordOf(this);
     sim::noteCall(v, "CreatePropellantResource", maxMass, mass, efficiency);
+    if (sim::refusedNumber(v, "CreatePropellantResource", "the capacity", maxMass, sim::kMassOrNoneRange) ||
+        sim::refusedNumber(v, "CreatePropellantResource", "the mass", mass, sim::kFiniteRange) ||
+        sim::refusedNumber(v, "CreatePropellantResource", "the efficiency", efficiency, sim::kNotNegativeRange))
+        return nullptr;
     auto& tank = v.propellants.emplace_back(std::make_unique<HostPropellant>());
     tank->maxMass = std::max(0.0, maxMass);
     tank->mass = mass < 0.0 ? tank->maxMass : std::min(mass, tank->maxMass);
@@ -60,20 +65,25 @@ void VESSEL::SetEmptyMass(double mass) const
 {
     VesselRecord& v = recordOf(this);
     sim::noteCall(v, "SetEmptyMass", mass);
-    v.emptyMass = mass;
+    if (!sim::refusedNumber(v, "SetEmptyMass", "the empty mass", mass, sim::kMassRange))
+        v.emptyMass = mass;
 }
 
 void VESSEL::SetPMI(const VECTOR3& pmi) const
 {
     VesselRecord& v = recordOf(this);
     sim::noteCall(v, "SetPMI", pmi.x, pmi.y, pmi.z);
-    v.pmi = pmi;
+    if (!sim::refusedComponents(v, "SetPMI", "the PMI", pmi, sim::kInertiaOrNoneRange) &&
+        !sim::refused(v, "SetPMI", sim::inertiaShapeProblem("the PMI", pmi)))
+        v.pmi = pmi;
 }
 
 void VESSEL::ShiftCG(const VECTOR3& shift)
 {
     VesselRecord& v = recordOf(this);
     sim::noteCall(v, "ShiftCG", shift.x, shift.y, shift.z);
+    if (sim::refused(v, "ShiftCG", sim::positionProblem("the shift", shift)))
+        return;
     for (auto& m : v.meshes)
         m.offset -= shift;
     for (auto& d : v.docks)
@@ -88,20 +98,25 @@ void VESSEL::SetSize(double size) const
 {
     VesselRecord& v = recordOf(this);
     sim::noteCall(v, "SetSize", size);
-    v.size = size;
+    if (!sim::refusedNumber(v, "SetSize", "the size", size, sim::kLengthRange))
+        v.size = size;
 }
 
 void VESSEL::SetClipRadius(double radius) const
 {
     VesselRecord& v = recordOf(this);
     sim::noteCall(v, "SetClipRadius", radius);
-    v.clipRadius = radius;
+    if (!sim::refusedNumber(v, "SetClipRadius", "the clip radius", radius, sim::kLengthRange))
+        v.clipRadius = radius;
 }
 
 void VESSEL::SetVisibilityLimit(double visLimit, double spotLimit) const
 {
     VesselRecord& v = recordOf(this);
     sim::noteCall(v, "SetVisibilityLimit", visLimit, spotLimit);
+    if (sim::refusedNumber(v, "SetVisibilityLimit", "the visibility limit", visLimit, sim::kFiniteRange) ||
+        sim::refusedNumber(v, "SetVisibilityLimit", "the spot limit", spotLimit, sim::kFiniteRange))
+        return;
     v.visibilityLimit = visLimit;
     v.spotLimit = spotLimit;
 }
@@ -111,6 +126,8 @@ UINT VESSEL::AddMesh(const char* meshName, const VECTOR3* offset) const
     VesselRecord& v = recordOf(this);
     const VECTOR3 ofs = offset ? *offset : VECTOR3{0.0, 0.0, 0.0};
     sim::noteCallWithText(&v, "AddMesh", meshName, ofs.x, ofs.y, ofs.z);
+    if (sim::refused(v, "AddMesh", sim::positionProblem("the offset", ofs)))
+        return static_cast<UINT>(-1);  // no mesh of the vessel's
     v.meshes.push_back({meshName ? meshName : "", ofs, MESHVIS_EXTERNAL});
     return static_cast<UINT>(v.meshes.size() - 1);
 }
@@ -141,6 +158,8 @@ DOCKHANDLE VESSEL::CreateDock(const VECTOR3& pos, const VECTOR3& dir, const VECT
 {
     VesselRecord& v = recordOf(this);
     sim::noteCall(v, "CreateDock", pos.x, pos.y, pos.z, dir.x, dir.y, dir.z, rot.x, rot.y, rot.z);
+    if (sim::refused(v, "CreateDock", sim::portProblem(pos, dir, rot)))
+        return nullptr;
     auto& dock = v.docks.emplace_back(std::make_unique<HostDock>());
     dock->owner = &v;
     dock->index = static_cast<int>(v.docks.size() - 1);
@@ -242,15 +261,19 @@ void VESSEL::AddBeacon(BEACONLIGHTSPEC* spec)
 {
     VesselRecord& v = recordOf(this);
     sim::noteCall(v, "AddBeacon");
-    if (spec)
-        v.beacons.push_back(spec);
+    if (!spec || (spec->pos && sim::refused(v, "AddBeacon", sim::positionProblem("the light's position", *spec->pos))) ||
+        sim::refusedNumber(v, "AddBeacon", "the light's size", spec->size, sim::kLengthRange) ||
+        sim::refusedNumber(v, "AddBeacon", "the light's falloff", spec->falloff, sim::kFiniteRange))
+        return;
+    v.beacons.push_back(spec);
 }
 
 void VESSEL::SetCameraOffset(const VECTOR3& offset) const
 {
     VesselRecord& v = recordOf(this);
     sim::noteCall(v, "SetCameraOffset", offset.x, offset.y, offset.z);
-    v.camera.offset = offset;
+    if (!sim::refused(v, "SetCameraOffset", sim::positionProblem("the offset", offset)))
+        v.camera.offset = offset;
 }
 
 void VESSEL::SetCameraDefaultDirection(const VECTOR3& direction) const
@@ -262,6 +285,9 @@ void VESSEL::SetCameraDefaultDirection(const VECTOR3& direction, double tilt) co
 {
     VesselRecord& v = recordOf(this);
     sim::noteCall(v, "SetCameraDefaultDirection", direction.x, direction.y, direction.z, tilt);
+    if (sim::refused(v, "SetCameraDefaultDirection", sim::directionProblem("the direction", direction)) ||
+        sim::refusedNumber(v, "SetCameraDefaultDirection", "the tilt", tilt, sim::kFiniteRange))
+        return;
     v.camera.direction = direction;
     v.camera.tilt = tilt;
 }
@@ -275,6 +301,11 @@ void VESSEL::SetCameraRotationRange(double left, double right, double up, double
 {
     VesselRecord& v = recordOf(this);
     sim::noteCall(v, "SetCameraRotationRange", left, right, up, down);
+    if (sim::refusedNumber(v, "SetCameraRotationRange", "the left range", left, sim::kNotNegativeRange) ||
+        sim::refusedNumber(v, "SetCameraRotationRange", "the right range", right, sim::kNotNegativeRange) ||
+        sim::refusedNumber(v, "SetCameraRotationRange", "the up range", up, sim::kNotNegativeRange) ||
+        sim::refusedNumber(v, "SetCameraRotationRange", "the down range", down, sim::kNotNegativeRange))
+        return;
     v.camera.left = left, v.camera.right = right, v.camera.up = up, v.camera.down = down;
 }
 
@@ -290,6 +321,13 @@ THRUSTER_HANDLE VESSEL::CreateThruster(const VECTOR3& pos, const VECTOR3& dir, d
 {
     VesselRecord& v = recordOf(this);
     sim::noteCall(v, "CreateThruster", pos.x, pos.y, pos.z, dir.x, dir.y, dir.z, maxThrust, isp, ispRef, pRef);
+    if (sim::refused(v, "CreateThruster", sim::positionProblem("the position", pos)) ||
+        sim::refused(v, "CreateThruster", sim::directionProblem("the direction", dir)) ||
+        sim::refusedNumber(v, "CreateThruster", "the maximum thrust", maxThrust, sim::kNotNegativeRange) ||
+        sim::refusedNumber(v, "CreateThruster", "the specific impulse", isp, sim::kNotNegativeRange) ||
+        sim::refusedNumber(v, "CreateThruster", "the reference impulse", ispRef, sim::kNotNegativeRange) ||
+        sim::refusedNumber(v, "CreateThruster", "the reference pressure", pRef, sim::kNotNegativeRange))
+        return nullptr;
     auto& t = v.thrusters.emplace_back(std::make_unique<HostThruster>());
     // Only one of this vessel's own tanks feeds it: any other handle leaves it without one.
     const auto tank = std::find_if(v.propellants.begin(), v.propellants.end(),

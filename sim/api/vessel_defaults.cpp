@@ -1,8 +1,12 @@
 #include "sim/api/vessel_defaults.h"
 
 #include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
 
 #include "host/records.h"
+#include "sim/api/call_check.h"
 #include "sim/scenario/scenario.h"
 #include "sim/core/vessel_record.h"
 
@@ -52,6 +56,19 @@ void applyDefaultState(VesselRecord& v, const void* status)
 {
     const auto* vs = static_cast<const VESSELSTATUS2*>(status);
     if (!vs || vs->version != 2)
+        return;
+    // A module may have filled the record itself: it is held to what a scenario may hold.
+    const auto refusedVector = [&](const char* what, const VECTOR3& x, double bound, const char* unit) {
+        const bool finite = std::isfinite(x.x) && std::isfinite(x.y) && std::isfinite(x.z);
+        std::optional<std::string> problem;
+        if (!finite || length(x) > bound)
+            problem = std::string("the status's ") + what + " " + vectorText(x) + " is " +
+                      (finite ? "beyond " + numberText(bound) + " " + unit : std::string("not finite"));
+        return refused(v, "clbkSetStateEx", problem);
+    };
+    if (refusedVector("rpos", vs->rpos, kMaxPositionRadius, "m") || refusedVector("rvel", vs->rvel, kMaxSpeed, "m/s") ||
+        refusedVector("arot", vs->arot, std::numeric_limits<double>::max(), "rad") ||
+        refusedVector("vrot", vs->vrot, kMaxSpinRate * kDegree, "rad/s"))
         return;
     v.state.posGlobal = vs->rpos;
     v.state.velGlobal = vs->rvel;

@@ -91,6 +91,10 @@ VesselRecord& Host::instantiate(std::unique_ptr<VesselRecord> record, OvcInitFun
     }
     if (VESSEL2* cb = vessel.callbacks())
         cb->clbkSetClassCaps(&vessel.configFile);
+    if (!refusedCall_.empty()) {  // a class that cannot be built is not created
+        destroyVessel(vessel);
+        throwRefusedCallNow();
+    }
     visuals_.loadMeshes(vessel);  // a bad mesh file is a warning, not a failure to load
     if (!focus())
         focus_.change(&vessel);
@@ -133,6 +137,7 @@ void Host::finishCreation()
         if (VESSEL2* cb = v.callbacks())
             cb->clbkPostCreation();
     }
+    throwRefusedCall();
 }
 
 void Host::destroyVessel(VesselRecord& vessel)

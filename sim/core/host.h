@@ -65,7 +65,8 @@ public:
 
     // Creates a vessel of `className`: reads the class configuration, loads its module,
     // calls ovcInit and clbkSetClassCaps. Throws InputError (naming the file) for an unknown
-    // class, a bad configuration or module; then nothing is created.
+    // class, a bad configuration or module, ModuleCallError for a call of its module the host
+    // refused; then nothing is created.
     VesselRecord& createVessel(const std::string& name, const std::string& className);
     // The same for a module linked into the calling program: its entry points are given
     // instead of being loaded, and no configuration file is read.
@@ -164,6 +165,17 @@ public:
     const std::vector<std::string>& warnings() const { return warnings_; }
     void warn(std::string text) { warnings_.push_back(std::move(text)); }
 
+    // A module's call the host refuses (its value could not be built with, see
+    // sim/modules/vessel_geometry.h): noted here by the operation, which then changes
+    // nothing. The first one noted stops the host at its next look, below.
+    void refuseCall(const VesselRecord& vessel, const char* call, const std::string& problem);
+    // The host's look at its vessels, made at the start of every step and between its
+    // stages, after a vessel's creation callbacks, and by a scenario run after setting up
+    // and at its end: throws ModuleCallError for a refused call, NonFiniteStateError
+    // (naming the vessel, the part of its state and the time) for a vessel whose state is
+    // not finite (run_errors.h).
+    void checkVessels();
+
     // The modules that announced themselves through InitLib as they loaded, in that order:
     // the module's file and its version (yymmdd, from its GetModuleVersion; 0 without).
     struct ModuleNote {
@@ -184,7 +196,16 @@ private:
     void moveCamera(const StepTimes& t);
     void updateVisuals(const StepTimes& t);
     void watchDebugLine(const StepTimes& t);
+    void checkMotion(const StepTimes& t);
 
+    void throwRefusedCall()
+    {
+        if (!refusedCall_.empty()) [[unlikely]]
+            throwRefusedCallNow();
+    }
+    [[noreturn]] void throwRefusedCallNow();  // and forgets it
+    // `step`: the step just taken, which the error names; null: the time now.
+    void checkStates(const StepTimes* step) const;
     void applyConfiguration(VesselRecord& vessel);
     void checkNewName(const std::string& name) const;
     void forgetName(const VesselRecord& vessel);
@@ -218,6 +239,7 @@ private:
     Visuals visuals_{root_ / "Meshes", [this](std::string text) { warn(std::move(text)); }};
     std::vector<std::string> warnings_;
     std::vector<ModuleNote> modulesSeen_;
+    std::string refusedCall_;  // the first refused call since the last look; empty for none
 };
 
 }  // namespace sim

@@ -19,12 +19,13 @@ void Host::step(double dt)
 {
     // The order is the real host's: modules see the state at the start of the step in
     // their pre-step callbacks and the state at its end in their post-step callbacks.
-    static constexpr std::array<Stage, 9> kStepStages{
+    static constexpr std::array<Stage, 10> kStepStages{
         &Host::pluginsPreStep,    // plug-ins' pre-step (start of step)
         &Host::vesselsPreStep,    // vessels' clbkPreStep (start of step)
         &Host::propagate,         // gravity, thrust, attitude of every body
         &Host::advanceClock,      // simulation time to the end of the step
         &Host::joinMeetingPorts,  // free ports within capture distance dock
+        &Host::checkMotion,       // every state still finite, before a module sees it
         &Host::vesselsPostStep,   // vessels' clbkPostStep (end of step)
         &Host::moveCamera,        // a following camera keeps its offset to the focus
         &Host::updateVisuals,     // visuals created and destroyed by the camera's distance
@@ -36,9 +37,14 @@ void Host::step(double dt)
     t.length = dt;
     t.mjdStart = mjd();
     t.mjdEnd = options_.startMjd + t.end / 86400.0;
+    // What came between the steps (the scenario, actions, keys) is looked at first; a
+    // module's refused call stops the step after the stage it was made in.
+    checkVessels();
     lastStep_ = dt;
-    for (const Stage stage : kStepStages)
+    for (const Stage stage : kStepStages) {
         (this->*stage)(t);
+        throwRefusedCall();
+    }
 }
 
 void Host::pluginsPreStep(const StepTimes& t)

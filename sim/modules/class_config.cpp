@@ -7,6 +7,7 @@
 #include "sim/base/input_file.h"
 #include "sim/base/safe_name.h"
 #include "sim/base/text_parse.h"
+#include "sim/modules/vessel_geometry.h"
 
 namespace sim {
 
@@ -18,24 +19,56 @@ std::string_view stripComment(std::string_view line)
     return semicolon == std::string_view::npos ? line : line.substr(0, semicolon);
 }
 
-DockLine parseDockLine(const std::filesystem::path& file, int lineNo, std::string_view line)
+// A dock line: nine finite numbers (position [m], approach direction, rotation reference,
+// in the vessel's frame) that make a port the host can build (vessel_geometry.h).
+DockLine parseDockLine(const std::filesystem::path& file, int lineNo, std::string_view line, std::size_t port)
 {
-    const auto v = parseNumbers(line, 9);
-    if (!v)
-        throw InputError(file, lineNo, "a dock line needs nine numbers: x y z  dx dy dz  rx ry rz");
-    const auto& n = *v;
-    return {{n[0], n[1], n[2]}, {n[3], n[4], n[5]}, {n[6], n[7], n[8]}};
+    static constexpr const char* kNames[9] = {"x", "y", "z", "dx", "dy", "dz", "rx", "ry", "rz"};
+    const auto words = splitWords(line);
+    if (words.size() != 9)
+        throw InputError(file, lineNo, "a dock line needs nine numbers: x y z  dx dy dz  rx ry rz; found " +
+                                           std::to_string(words.size()) + " words");
+    double n[9];
+    for (std::size_t i = 0; i < 9; ++i) {
+        const auto value = parseDouble(words[i]);
+        if (!value)
+            throw InputError(file, lineNo, std::string("dock line: ") + kNames[i] + " is not a finite number: " +
+                                               excerpt(words[i]));
+        n[i] = *value;
+    }
+    const DockLine dock{{n[0], n[1], n[2]}, {n[3], n[4], n[5]}, {n[6], n[7], n[8]}};
+    if (const auto problem = portProblem(dock.pos, dock.dir, dock.rot))
+        throw InputError(file, lineNo, "port " + std::to_string(port) + ": " + *problem);
+    return dock;
 }
 
-// The empty mass [kg] and the mass-normalised moments of inertia [m^2] divide the forces
-// and torques: each must be a positive, finite number.
-void checkMassProperties(const ClassConfig& cfg)
+// The numbers the host takes from a configuration, each a finite number in the range it
+// can build with: the empty mass [kg] and the mass-normalised moments of inertia [m^2]
+// divide the forces and torques, so they are positive, and the moments are some body's;
+// the size [m] and the fuel [kg] are
+// not negative; the camera offset [m] is a point of the vessel (vessel_geometry.h).
+void checkNumbers(const ClassConfig& cfg)
 {
-    if (const auto mass = cfg.number("Mass"); mass && !(*mass > 0.0))
-        throw InputError(cfg.file, cfg.lines.at("mass"), "Mass must be above 0 kg, not " + excerpt(*cfg.text("Mass")));
-    if (const auto pmi = cfg.vector("Inertia"); pmi && !(pmi->x > 0.0 && pmi->y > 0.0 && pmi->z > 0.0))
-        throw InputError(cfg.file, cfg.lines.at("inertia"),
-                         "Inertia needs three numbers above 0 m^2, not " + excerpt(*cfg.text("Inertia")));
+    const auto refuse = [&](const char* key, const std::optional<std::string>& problem) {
+        if (problem)
+            throw InputError(cfg.file, cfg.lines.at(toLower(key)), *problem + ", not " + excerpt(*cfg.text(key)));
+    };
+    const auto refusePoint = [&](const char* key, const std::optional<std::string>& problem) {
+        if (problem)
+            throw InputError(cfg.file, cfg.lines.at(toLower(key)), *problem);
+    };
+    if (const auto mass = cfg.number("Mass"))
+        refuse("Mass", rangeProblem("Mass", *mass, kMassRange));
+    if (const auto size = cfg.number("Size"))
+        refuse("Size", rangeProblem("Size", *size, kLengthRange));
+    if (const auto fuel = cfg.number("MaxFuel"))
+        refuse("MaxFuel", rangeProblem("MaxFuel", *fuel, kMassOrNoneRange));
+    if (const auto pmi = cfg.vector("Inertia")) {
+        refuse("Inertia", componentsProblem("Inertia", *pmi, kInertiaRange));
+        refusePoint("Inertia", inertiaShapeProblem("Inertia", *pmi));
+    }
+    if (const auto offset = cfg.vector("CameraOffset"))
+        refusePoint("CameraOffset", positionProblem("CameraOffset", *offset));
 }
 
 }  // namespace
@@ -105,7 +138,7 @@ ClassConfig readClassConfig(std::istream& in, const std::filesystem::path& file)
             if (equalsIgnoreCase(line, "END_DOCKLIST"))
                 inDockList = false;
             else
-                cfg.docks.push_back(parseDockLine(file, lineNo, line));
+                cfg.docks.push_back(parseDockLine(file, lineNo, line, cfg.docks.size()));
             continue;
         }
         if (equalsIgnoreCase(line, "BEGIN_DOCKLIST")) {
@@ -128,7 +161,7 @@ ClassConfig readClassConfig(std::istream& in, const std::filesystem::path& file)
         throw InputError(file, "read error");
     if (inDockList)
         throw InputError(file, lineNo, "BEGIN_DOCKLIST without END_DOCKLIST");
-    checkMassProperties(cfg);
+    checkNumbers(cfg);
     return cfg;
 }
 

@@ -16,8 +16,8 @@ namespace sim {
 
 struct DockLine {
     VECTOR3 pos;  // vessel frame [m]
-    VECTOR3 dir;  // approach direction
-    VECTOR3 rot;  // rotation reference
+    VECTOR3 dir;  // approach direction: finite, not zero
+    VECTOR3 rot;  // rotation reference: finite, not zero, not parallel to dir
 };
 
 struct ClassConfig {
@@ -36,8 +36,10 @@ struct ClassConfig {
     std::optional<std::string> module() const;  // Module, if given
 };
 
-// Reads a configuration file. Throws InputError on an unreadable file, a malformed line,
-// a key given twice, or a Mass or Inertia that is not positive.
+// Reads a configuration file. Throws InputError naming the line on an unreadable file, a
+// malformed line, a key given twice, a Mass, Size, MaxFuel, Inertia or CameraOffset out of
+// its range, or a dock line that makes no port (see vessel_geometry.h): a position beyond
+// 1e10 m, an axis that is zero, not finite or parallel to the other.
 ClassConfig readClassConfig(const std::filesystem::path& file);
 // The same from a stream; `file` names it in errors and becomes the configuration's file.
 ClassConfig readClassConfig(std::istream& in, const std::filesystem::path& file);

@@ -78,7 +78,8 @@ Scenario readScenario(const std::filesystem::path& file);
 Scenario parseScenario(const std::string& text, const std::filesystem::path& file);
 
 // Writes a scenario in the same format; numbers with full precision so that reading it
-// back gives the same values.
+// back gives the same values. Throws std::invalid_argument, naming the value, for a number
+// that is not finite (a state vector of NaN is never written as "nan").
 std::string formatScenario(const Scenario& scenario);
 
 }  // namespace sim

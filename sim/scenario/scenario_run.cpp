@@ -30,6 +30,7 @@ ScenarioRun::ScenarioRun(const std::filesystem::path& root, Scenario scenario, H
         if (const std::string problem = checkActionTarget(*host_, a); !problem.empty())
             throw InputError(scenario_.file, a.line, problem);
     }
+    host_->checkVessels();  // what the modules did as the scenario was set up
 }
 
 double ScenarioRun::endTime(const RunOptions& options) const
@@ -77,6 +78,7 @@ void ScenarioRun::run(const RunOptions& options, const std::function<void(double
             progress(host_->simTime());
     }
     runDueActions();
+    host_->checkVessels();  // the last actions' doing
 }
 
 void ScenarioRun::runDueActions()

@@ -2,6 +2,7 @@
 
 #include "sim/base/errors.h"
 #include "sim/base/text_parse.h"
+#include "sim/core/run_errors.h"
 #include "sim/api/vessel_defaults.h"
 
 namespace sim {
@@ -12,6 +13,8 @@ VesselRecord& create(Host& host, const Scenario& s, const ScenarioVessel& sv)
 {
     try {
         return host.createVessel(sv.name, sv.className);
+    } catch (const ModuleCallError& e) {  // names the vessel and its class itself
+        throw InputError(s.file, sv.line, e.what());
     } catch (const std::exception& e) {
         throw InputError(s.file, sv.line,
                          "vessel " + excerpt(sv.name) + " of class " + excerpt(sv.className) + ": " + e.what());

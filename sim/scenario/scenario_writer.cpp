@@ -2,19 +2,25 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
+#include <stdexcept>
 
+#include "sim/base/text_parse.h"
 #include "sim/scenario/scenario.h"
 
 namespace sim {
 
 namespace {
 
-// Shortest text that reads back as the same double.
+// Shortest text that reads back as the same double. Finite only: the reader refuses
+// "nan" and "inf", and a saved scenario must read back (requireFinite names the value).
 std::string num(double v)
 {
+    if (!std::isfinite(v))
+        throw std::invalid_argument("a scenario cannot hold a number that is not finite");
     char buf[32];
     for (int precision = 6; precision <= 17; ++precision) {
         std::snprintf(buf, sizeof buf, "%.*g", precision, v);
@@ -67,10 +73,41 @@ void writeVessel(std::ostringstream& out, const ScenarioVessel& v)
     out << "  END\n";
 }
 
+bool finite(const VECTOR3& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// Every number the scenario would hold is finite; else an error naming the value, and
+// nothing is written.
+void requireFinite(const Scenario& s)
+{
+    const auto require = [](bool ok, const std::string& what) {
+        if (!ok)
+            throw std::invalid_argument("cannot write the scenario: " + what + " is not a finite number");
+    };
+    require(std::isfinite(s.mjd), "the date (MJD)");
+    require(finite(s.camera.offset) && finite(s.camera.position), "the camera's position");
+    for (const ScenarioVessel& v : s.vessels) {
+        const std::string of = "vessel " + excerpt(v.name) + "'s ";
+        require(finite(v.rpos), of + "RPOS");
+        require(finite(v.rvel), of + "RVEL");
+        require(finite(v.arot), of + "AROT");
+        require(finite(v.vrot), of + "VROT");
+        for (const auto& [index, level] : v.propellantLevels)
+            require(std::isfinite(level), of + "PRPLEVEL " + std::to_string(index));
+        for (const auto& [index, level] : v.thrusterLevels)
+            require(std::isfinite(level), of + "THLEVEL " + std::to_string(index));
+    }
+    for (const ScenarioAction& a : s.actions)
+        require(std::isfinite(a.time), "the time of the action " + excerpt(a.kind));
+}
+
 }  // namespace
 
 std::string formatScenario(const Scenario& s)
 {
+    requireFinite(s);
     std::ostringstream out;
     out << "BEGIN_DESC\n" << s.description;
     if (!s.description.empty() && s.description.back() != '\n')

@@ -68,22 +68,105 @@ TEST(ClassConfig, BadInputNamesFileLineAndProblem)
     }
 }
 
-TEST(ClassConfig, OtherMalformedNumbersAreReportedWhenAsked)
+TEST(ClassConfig, OtherMalformedNumbersAreRefusedAtTheirLine)
 {
+    // Every number the host takes is checked as the file is read, not when first asked.
+    const struct {
+        const char* text;
+        int line;
+        const char* problem;
+    } cases[] = {
+        {"Size = 12kg\n", 1, "Size is not a number: '12kg'"},
+        {"Mass = 1\nCameraOffset = 1 2\n", 2, "CameraOffset needs three numbers: '1 2'"},
+        {"MaxFuel = fuel\n", 1, "MaxFuel is not a number: 'fuel'"},
+    };
+    for (const auto& c : cases) {
+        ScratchTree tree;
+        const auto file = tree.write("X.cfg", c.text);
+        try {
+            sim::readClassConfig(file);
+            ADD_FAILURE() << "no error for: " << c.text;
+        } catch (const sim::InputError& e) {
+            EXPECT_EQ(e.line(), c.line) << c.text;
+            EXPECT_EQ(e.problem(), c.problem);
+        }
+    }
+}
+
+// A configuration that cannot be built is refused at its line, with the problem and the
+// value named: ports whose axes give no frame or whose position is absurd, and numbers
+// out of the range the host computes with.
+TEST(ClassConfig, GeometryThatCannotBeBuiltIsRefusedAtItsLine)
+{
+    const struct {
+        const char* name;
+        const char* text;
+        int line;
+        const char* problem;
+    } cases[] = {
+        {"zero approach direction", "BEGIN_DOCKLIST\n0 0 1  0 0 0  0 1 0\nEND_DOCKLIST\n", 2,
+         "port 0: the approach direction (0, 0, 0) is zero, so it points nowhere"},
+        {"zero rotation reference, second port", "BEGIN_DOCKLIST\n0 0 1 0 0 1 0 1 0\n; next\n0 0 -1 0 0 -1 -0 0 0\nEND_DOCKLIST\n",
+         4, "port 1: the rotation reference (-0, 0, 0) is zero"},
+        {"parallel axes", "BEGIN_DOCKLIST\n0 0 1  0 0 1  0 0 5\nEND_DOCKLIST\n", 2,
+         "port 0: the approach direction (0, 0, 1) and the rotation reference (0, 0, 5) are parallel"},
+        {"opposite axes", "BEGIN_DOCKLIST\n0 0 1  1 1 0  -2 -2 0\nEND_DOCKLIST\n", 2, "are parallel"},
+        {"axes within 1e-9 rad", "BEGIN_DOCKLIST\n0 0 1  1 0 0  1 1e-10 0\nEND_DOCKLIST\n", 2, "are parallel"},
+        {"NaN in the direction", "BEGIN_DOCKLIST\n0 0 1  0 nan 1  0 1 0\nEND_DOCKLIST\n", 2,
+         "dock line: dy is not a finite number: 'nan'"},
+        {"infinite position", "BEGIN_DOCKLIST\n0 -inf 1  0 0 1  0 1 0\nEND_DOCKLIST\n", 2,
+         "dock line: y is not a finite number: '-inf'"},
+        {"overflowing reference", "BEGIN_DOCKLIST\n0 0 1  0 0 1  0 1e400 0\nEND_DOCKLIST\n", 2,
+         "dock line: ry is not a finite number: '1e400'"},
+        {"absurd position", "BEGIN_DOCKLIST\n2e10 0 1  0 0 1  0 1 0\nEND_DOCKLIST\n", 2,
+         "port 0: the position (2e+10, 0, 1) is beyond 1e+10 m from the vessel's origin"},
+        {"direction too short for a unit vector", "BEGIN_DOCKLIST\n0 0 1  0 0 1e-170  0 1 0\nEND_DOCKLIST\n", 2,
+         "the approach direction (0, 0, 1e-170) is too short to be made a unit vector"},
+        {"direction too long for a unit vector", "BEGIN_DOCKLIST\n0 0 1  0 0 1  0 1e170 0\nEND_DOCKLIST\n", 2,
+         "the rotation reference (0, 1e+170, 0) is too long"},
+        {"ten numbers", "BEGIN_DOCKLIST\n0 0 1  0 0 1  0 1 0 7\nEND_DOCKLIST\n", 2, "found 10 words"},
+        {"absurd mass", "Mass = 1e13\n", 1, "Mass must be at most 1e+12 kg, not '1e13'"},
+        {"negative size", "Size = -1\n", 1, "Size must be at least 0 m, not '-1'"},
+        {"absurd size", "Size = 1e11\n", 1, "Size must be at most 1e+10 m, not '1e11'"},
+        {"negative fuel", "MaxFuel = -500\n", 1, "MaxFuel must be at least 0 kg, not '-500'"},
+        {"absurd inertia", "Inertia = 1 1 1e21\n", 1, "Inertia needs three numbers of at most 1e+20 m^2"},
+        {"inertia of no body", "Inertia = 1e4 1e20 1e10\n", 1,
+         "Inertia (10000, 1e+20, 1e+10) is no rigid body's: no moment may exceed the sum of the other two"},
+        {"inertia of no body, barely", "Inertia = 1 1 2.00001\n", 1, "is no rigid body's"},
+        {"absurd camera offset", "CameraOffset = 0 0 -3e10\n", 1,
+         "CameraOffset (0, 0, -3e+10) is beyond 1e+10 m"},
+        {"NaN camera offset", "CameraOffset = 0 nan 0\n", 1, "CameraOffset needs three numbers: '0 nan 0'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchTree tree;
+        const auto file = tree.write("X.cfg", c.text);
+        try {
+            sim::readClassConfig(file);
+            ADD_FAILURE() << "accepted";
+        } catch (const sim::InputError& e) {
+            EXPECT_EQ(e.file(), file);
+            EXPECT_EQ(e.line(), c.line);
+            EXPECT_NE(e.problem().find(c.problem), std::string::npos) << e.problem();
+        }
+    }
+}
+
+TEST(ClassConfig, PortsNearTheLimitsAreKept)
+{
+    // What is refused above is a bound, not a taste: the same values just inside it are read.
     ScratchTree tree;
-    const auto file = tree.write("X.cfg", "Size = 12kg\nCameraOffset = 1 2\n");
+    const auto file = tree.write("X.cfg",
+                                 "Mass = 1e12\nSize = 0\nMaxFuel = 0\nInertia = 1e20 1e20 1e-30\nCameraOffset = -1e10 0 1e10\n"
+                                 "BEGIN_DOCKLIST\n"
+                                 "1e10 -1e10 0   0 0 1e-150   1e-150 0 0\n"  // short but sound axes
+                                 "0 0 0          1 0 0        1 1e-8 0\n"    // 1e-8 rad apart
+                                 "END_DOCKLIST\n");
     const sim::ClassConfig cfg = sim::readClassConfig(file);
-    EXPECT_THROW(
-        {
-            try {
-                cfg.number("Size");
-            } catch (const sim::InputError& e) {
-                EXPECT_EQ(e.line(), 1);
-                throw;
-            }
-        },
-        sim::InputError);
-    EXPECT_THROW(cfg.vector("CameraOffset"), sim::InputError);
+    ASSERT_EQ(cfg.docks.size(), 2u);
+    EXPECT_VEC_NEAR(cfg.docks[0].pos, (VECTOR3{1e10, -1e10, 0}), 0.0);
+    EXPECT_VEC_NEAR(cfg.docks[1].rot, (VECTOR3{1, 1e-8, 0}), 0.0);
+    EXPECT_EQ(cfg.number("Mass"), 1e12);
 }
 
 TEST(ClassConfig, FilesThatCannotBeReadSayWhy)
