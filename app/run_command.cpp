@@ -90,7 +90,7 @@ int runScenario(const std::filesystem::path& root, const RunCommandOptions& opti
 
     const auto report = runReport(run, record, options.step);
     if (options.json)
-        out << report.dump(2) << "\n";
+        out << jsonWithoutControls(report.dump(2)) << "\n";
     else
         out << renderRunReport(report);
     checkWritten(out);

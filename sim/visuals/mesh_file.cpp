@@ -22,23 +22,19 @@ namespace {
 
 constexpr long kMaxVertices = 65536;           // triangle corners are 16-bit vertex indices
 constexpr long kMaxCount = 1L << 24;           // bound on any other count in the file
-constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 // The file's non-blank lines, trimmed, with their numbers (from 1).
 class MeshLines {
 public:
     MeshLines(std::istream& in, const std::filesystem::path& file) : in_(in, file), file_(file) {}
 
-    // Line 1 as it stands (trimmed, without a byte-order mark); empty for an empty file.
+    // Line 1 as it stands (trimmed; InputLines drops a byte-order mark); empty for an empty file.
     std::string firstLine()
     {
         std::string raw;
         in_.next(raw);
         line_ = 1;
-        std::string_view s = raw;
-        if (s.substr(0, kUtf8Bom.size()) == kUtf8Bom)
-            s.remove_prefix(kUtf8Bom.size());
-        return std::string(trim(s));
+        return std::string(trim(raw));
     }
 
     // The next non-blank line; when the file ends, an error saying what was expected.
