@@ -6,31 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "sim/base/shown_text.h"
+#include "tests/support/terminal_text.h"
 
 namespace {
 
 using sim::NonAscii;
-
-// True when `s` is well-formed UTF-8 holding no C0 control, DEL or C1 control.
-bool terminalSafe(const std::string& s)
-{
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xC2) || c > 0xF4)
-            return false;
-        if (c == 0xC2 && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) < 0xA0)
-            return false;  // U+0080..U+009F
-        const std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        if (i + n > s.size())
-            return false;
-        for (std::size_t k = 1; k < n; ++k) {
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
-                return false;
-        }
-        i += n - 1;
-    }
-    return true;
-}
+using testing_support::terminalSafe;
 
 struct ShownCase {
     const char* what;
