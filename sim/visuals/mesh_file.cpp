@@ -106,10 +106,10 @@ long keywordCount(MeshLines& lines, std::string_view keyword)
     return countIn(lines, words[1], "the " + std::string(keyword) + " count", kMaxCount);
 }
 
-// The text after the first word of a trimmed line.
+// The text after the first word of a trimmed line, its words single-spaced.
 std::string restOf(std::string_view text, std::string_view firstWord)
 {
-    return std::string(trim(text.substr(firstWord.size())));
+    return singleSpaced(text.substr(firstWord.size()));
 }
 
 std::uint32_t parseFlags(MeshLines& lines, std::string_view word)
@@ -272,7 +272,7 @@ void readMaterials(MeshLines& lines, HostMesh& mesh)
 {
     const long n = keywordCount(lines, "MATERIALS");
     for (long i = 0; i < n; ++i)
-        mesh.materialNames.emplace_back(lines.next("material name " + std::to_string(i + 1)));
+        mesh.materialNames.emplace_back(singleSpaced(lines.next("material name " + std::to_string(i + 1))));
     for (long i = 0; i < n; ++i)
         mesh.materials.push_back(readMaterial(lines, mesh.materialNames[static_cast<std::size_t>(i)]));
 }
@@ -281,7 +281,7 @@ void readTextures(MeshLines& lines, HostMesh& mesh)
 {
     const long n = keywordCount(lines, "TEXTURES");
     for (long i = 0; i < n; ++i)
-        mesh.textures.emplace_back(lines.next("texture name " + std::to_string(i + 1)));
+        mesh.textures.emplace_back(singleSpaced(lines.next("texture name " + std::to_string(i + 1))));
 }
 
 // Every group's material and texture number must name an entry of the lists.

@@ -106,6 +106,14 @@ TEST(ReaderGrammar, TheWordsOfAValueMeanTheSameHoweverTheyAreSpaced)
         EXPECT_EQ(cfg.className(), "My Ship") << status;
         const auto plugins = sim::readPluginList(tree.write("p.cfg", std::string("Two") + gap + "Words ; a comment\n"));
         EXPECT_EQ(plugins.at(0).name, "Two Words") << status;
+        const std::string words = std::string("front") + gap + "panel";
+        const auto mesh = sim::readMeshFile(tree.write(
+            "m.msh", "MSHX1\nGROUPS 1\nLABEL " + words + gap + "\nGEOM 3 1\n0 0 0\n1 0 0\n0 1 0\n0 1 2\nMATERIALS 1\n" +
+                         words + "\nMATERIAL " + words + "\n1 1 1 1\n1 1 1 1\n1 1 1 1 10\n0 0 0 1\nTEXTURES 1\n" + words +
+                         ".dds\n"));
+        EXPECT_EQ(mesh.groups.at(0).label, "front panel") << status;
+        EXPECT_EQ(mesh.materialNames.at(0), "front panel") << status;
+        EXPECT_EQ(mesh.textures.at(0), "front panel.dds") << status;
     }
 }
 
