@@ -6,11 +6,14 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include "app/commands.h"
 #include "tests/support/program.h"
 #include "tests/support/terminal_text.h"
 #include "tests/support/test_tree.h"
@@ -113,6 +116,32 @@ TEST(UntrustedText, NoPlaceShowsAControlByteOrTheWholeText)
             }
         }
     }
+}
+
+// A plug-in whose file name is no UTF-8 and holds an escape: the JSON report is valid
+// UTF-8 JSON (its encoder would refuse anything else) naming it exactly, as Windows-1252
+// read, and the text report shows it escaped.
+TEST(UntrustedText, APluginsFileNameReachesJsonAsUtf8AndTheTerminalEscaped)
+{
+    ScratchTree tree;
+    tree.copyFromBuild("Config/Vessels/Veskar.cfg");
+    tree.copyFromBuild("Modules/Veskar.so");
+    tree.copyFromBuild("Modules/Plugin/VeskarPayloadRelease.so");
+    const std::string name = "Rel\xE9\x1B[2J";
+    fs::rename(tree.path() / "Modules/Plugin/VeskarPayloadRelease.so", tree.path() / "Modules/Plugin" / (name + ".so"));
+    tree.write("Config/Plugins.cfg", name + "\n");
+
+    std::ostringstream json;
+    ASSERT_EQ(app::runInspect(tree.path(), {"Veskar", true}, json), 0);
+    const auto j = nlohmann::json::parse(json.str());
+    EXPECT_EQ(j["plugins"], nlohmann::json::array({"Rel\xC3\xA9\x1B[2J"}));
+    EXPECT_EQ(j["modules"][1]["file"], "Rel\xC3\xA9\x1B[2J.so");
+    EXPECT_TRUE(testing_support::terminalSafe(json.str()));
+
+    std::ostringstream text;
+    ASSERT_EQ(app::runInspect(tree.path(), {"Veskar", false}, text), 0);
+    EXPECT_NE(text.str().find("Plug-ins: Rel\xC3\xA9\\x1B[2J\n"), std::string::npos) << text.str();
+    EXPECT_TRUE(testing_support::terminalSafe(text.str()));
 }
 
 }  // namespace
