@@ -18,7 +18,7 @@ inline constexpr std::size_t kExcerptLength = 40;
 // terminal view shows at most.
 inline constexpr std::size_t kShownTextLength = 200;
 // Bytes of a whole message (an error naming its file and line) shown at most.
-inline constexpr std::size_t kShownMessageLength = 1000;
+inline constexpr std::size_t kShownMessageLength = 2000;
 
 // How the bytes from 0x80 up are shown.
 enum class NonAscii {
