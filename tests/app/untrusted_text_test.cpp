@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/commands.h"
+#include "app/display_text.h"
 #include "tests/support/program.h"
 #include "tests/support/terminal_text.h"
 #include "tests/support/test_tree.h"
@@ -142,6 +143,21 @@ TEST(UntrustedText, APluginsFileNameReachesJsonAsUtf8AndTheTerminalEscaped)
     ASSERT_EQ(app::runInspect(tree.path(), {"Veskar", false}, text), 0);
     EXPECT_NE(text.str().find("Plug-ins: Rel\xC3\xA9\\x1B[2J\n"), std::string::npos) << text.str();
     EXPECT_TRUE(testing_support::terminalSafe(text.str()));
+}
+
+// A JSON document keeps its texts exactly, with DEL and the C1 controls as \u escapes.
+TEST(UntrustedText, JsonHasNoControlByteAndTheSameTexts)
+{
+    const std::string texts[] = {
+        "A\x7F" "B", "A\xC2\x9B" "31mB", "\xC2\x80\xC2\x9F", "\x1B[2J\x07", "caf\xC3\xA9 \xC2\xA0\xC2\xBF", "\xC3\x82\xC2\xA0",
+    };
+    for (const std::string& text : texts) {
+        const nlohmann::ordered_json j{{"name", text}, {"list", {text, 1.5}}};
+        const std::string shown = app::jsonWithoutControls(j.dump(2));
+        EXPECT_TRUE(testing_support::terminalSafe(shown)) << shown;
+        EXPECT_EQ(nlohmann::ordered_json::parse(shown), j) << shown;
+    }
+    EXPECT_EQ(app::jsonWithoutControls(nlohmann::json("\x7F\xC2\x9B\xC2\xA0").dump()), "\"\\u007f\\u009b\xC2\xA0\"");
 }
 
 }  // namespace
