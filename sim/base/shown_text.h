@@ -31,7 +31,8 @@ enum class NonAscii {
 // UTF-8 written as \xNN (two upper-case hex digits a byte); a backslash stays itself.
 // Cut after at most `maxBytes` bytes of `text`, never inside a character, and then ending
 // in "...". The result is valid UTF-8 without a control character, at most
-// 4 * maxBytes + 3 bytes long; shown text is shown unchanged when shown again (if not cut).
+// 4 * maxBytes + 3 bytes long. Shown again with room for all of it, shown text is
+// unchanged, so that a message built of shown parts may safely be shown as a whole.
 std::string shownText(std::string_view text, std::size_t maxBytes, NonAscii nonAscii = NonAscii::Utf8);
 
 // Input quoted in an error message: in single quotes, cut to kExcerptLength bytes, every
