@@ -117,6 +117,43 @@ TEST(ReaderGrammar, TheWordsOfAValueMeanTheSameHoweverTheyAreSpaced)
     }
 }
 
+// Every reader takes a number with one sign at most: each of these is refused at its line,
+// in a place where the number with one sign would do.
+TEST(ReaderGrammar, EveryReaderRefusesANumberWithTwoSigns)
+{
+    for (const char* bad : {"+-0", "+-1", "-+0", "--1", "++1"}) {
+        const std::string n = bad;
+        std::string rpos = scenario();
+        rpos.replace(rpos.find("RPOS 7000000 0"), 14, "RPOS 7000000 " + n);
+        const struct {
+            const char* what;
+            std::string text;
+            std::function<void(const fs::path&)> read;
+            int line;
+        } cases[] = {
+            {"scenario RPOS", rpos, [](const fs::path& f) { sim::readScenario(f); }, 4},
+            {"scenario PRPLEVEL", scenario().replace(scenario().find("END\n"), 0, "  PRPLEVEL 0:" + n.substr(0, 2) + "0\n"),
+             [](const fs::path& f) { sim::readScenario(f); }, 6},
+            {"class configuration Size", "ClassName = Box\nSize = " + n + "\n",
+             [](const fs::path& f) { sim::readClassConfig(f).number("Size"); }, 2},
+            {"class configuration dock line", "Mass = 1\nBEGIN_DOCKLIST\n0 0 0 0 0 1 1 " + n + " 0\nEND_DOCKLIST\n",
+             [](const fs::path& f) { sim::readClassConfig(f); }, 3},
+            {"mesh vertex", "MSHX1\nGROUPS 1\nGEOM 3 1\n0 " + n + " 0\n1 0 0\n0 1 0\n0 1 2\nMATERIALS 0\nTEXTURES 0\n",
+             [](const fs::path& f) { sim::readMeshFile(f); }, 4},
+        };
+        for (const auto& c : cases) {
+            ScratchTree tree;
+            const fs::path file = tree.write("bad", c.text);
+            try {
+                c.read(file);
+                ADD_FAILURE() << c.what << " took " << n;
+            } catch (const sim::InputError& e) {
+                EXPECT_EQ(e.line(), c.line) << c.what << " " << n << ": " << e.what();
+            }
+        }
+    }
+}
+
 // An action's time is a number from 0 to sim::kMaxTime [s]; anything else is refused at its line.
 TEST(ReaderGrammar, AnActionsTimeMustBeOneARunCanReach)
 {
