@@ -1,6 +1,5 @@
 #include "app/command_line.h"
 
-#include <limits>
 #include <map>
 
 #include <CLI/CLI.hpp>
@@ -40,10 +39,9 @@ CLI::Validator fileName()
                           "FILE");
 }
 
-constexpr double kNoLimit = std::numeric_limits<double>::infinity();
 // One range of steps for `run` and `interactive`, the host's.
 const NumberRange kStepRange{sim::kMinStep, true, sim::kMaxStep, "s"};
-const NumberRange kTimeRange{0.0, true, kNoLimit, "s"};  // 0 or more
+const NumberRange kTimeRange{0.0, true, sim::kMaxTime, "s"};  // a run the step range can make
 
 void addRunOptions(CLI::App& cmd, RunCommandOptions& run)
 {
@@ -51,7 +49,7 @@ void addRunOptions(CLI::App& cmd, RunCommandOptions& run)
     cmd.add_flag("--json", run.json, "the report as one JSON document");
     cmd.add_option("--step", run.step, "time step [s]")->check(inRange(kStepRange, "0.001 to 10"));
     cmd.add_option("--until", run.until, "end time [s] (default: the scenario's 'end' action, else 600)")
-        ->check(inRange(kTimeRange, "NONNEGATIVE"));
+        ->check(inRange(kTimeRange, "0 to 1e9"));
     cmd.add_option("--save", run.save, "write the final state as a scenario to FILE")->check(fileName());
     cmd.add_option("--csv", run.csv, "write every vessel's track to FILE (CSV: a row per vessel and second, and at the end)")
         ->check(fileName());

@@ -1,7 +1,5 @@
 #include "app/display_text.h"
 
-#include <cstdio>
-
 #include "sim/base/windows1252.h"
 
 namespace app {
@@ -61,18 +59,22 @@ std::string utf8Path(const std::filesystem::path& path)
     return utf8Lenient(path.string());
 }
 
-std::string escapedControls(std::string_view utf8)
+std::string jsonWithoutControls(std::string_view dumped)
 {
+    static constexpr char kHex[] = "0123456789abcdef";
     std::string out;
-    out.reserve(utf8.size());
-    for (const char c : utf8) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            char hex[5];
-            std::snprintf(hex, sizeof hex, "\\x%02x", byte);
-            out += hex;
+    out.reserve(dumped.size());
+    for (std::size_t i = 0; i < dumped.size(); ++i) {
+        const auto c = static_cast<unsigned char>(dumped[i]);
+        // Outside strings a JSON document is ASCII; inside, C2 80..C2 9F is U+0080..U+009F.
+        const bool c1 = c == 0xC2 && i + 1 < dumped.size() && static_cast<unsigned char>(dumped[i + 1]) < 0xA0;
+        if (c == 0x7F) {
+            out += "\\u007f";
+        } else if (c1) {
+            const auto code = static_cast<unsigned char>(dumped[++i]);
+            out += {'\\', 'u', '0', '0', kHex[code >> 4], kHex[code & 0xF]};
         } else {
-            out += c;
+            out += dumped[i];
         }
     }
     return out;

@@ -1,5 +1,6 @@
-// Texts of the simulation as the program's outputs show them: UTF-8 (JSON, CSV, plot),
-// and with control characters made visible where a terminal shows them.
+// Texts of the simulation as the program's outputs carry them: UTF-8 (JSON, CSV, plot).
+// Where a person reads them (the text reports, the terminal), sim::shownText then makes
+// their control characters visible and cuts them.
 #pragma once
 
 #include <filesystem>
@@ -16,8 +17,9 @@ std::string utf8Text(std::string_view windows1252);
 std::string utf8Lenient(std::string_view text);
 std::string utf8Path(const std::filesystem::path& path);
 
-// UTF-8 text for a terminal: control characters (below 0x20, and 0x7F) as \xNN, so that a
-// name cannot move the cursor or send escape sequences; a backslash stays itself.
-std::string escapedControls(std::string_view utf8);
+// A JSON document as dumped (valid UTF-8; its C0 controls already escaped by the encoder)
+// with DEL and the C1 controls U+0080..U+009F written as \u escapes too: the same text
+// for a JSON reader, and no byte a terminal acts on when it is printed.
+std::string jsonWithoutControls(std::string_view dumped);
 
 }  // namespace app

@@ -24,7 +24,7 @@ int runInspect(const std::filesystem::path& root, const InspectOptions& options,
     report["customCommands"] = describeCommands(host);
     report["modules"] = describeModules(host);
     if (options.json)
-        out << report.dump(2) << "\n";
+        out << jsonWithoutControls(report.dump(2)) << "\n";
     else
         out << renderText(report);
     return 0;

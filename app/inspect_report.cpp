@@ -7,6 +7,7 @@
 
 #include "app/display_text.h"
 #include "host/keys.h"
+#include "sim/base/shown_text.h"
 #include "sim/base/windows1252.h"
 
 namespace app {
@@ -156,7 +157,7 @@ json describeVessel(const sim::VesselRecord& v)
     const sim::CameraSettings& c = v.camera;
     return {{"name", utf8Text(v.name())},
             {"className", utf8Text(v.className())},
-            {"module", v.module ? v.module->file().filename().string() : ""},
+            {"module", v.module ? utf8Path(v.module->file().filename()) : ""},
             {"emptyMass", v.emptyMass},
             {"fuelMass", v.defaultPropellant ? v.defaultPropellant->mass : 0.0},
             {"mass", v.mass()},
@@ -203,7 +204,7 @@ json describePlugins(sim::Host& host)
 {
     json names = json::array();
     for (const auto& m : host.plugins().loaded())
-        names.push_back(m->name);
+        names.push_back(utf8Lenient(m->name));  // as the plug-in list names its file
     return names;
 }
 
@@ -211,7 +212,7 @@ json describeModules(const sim::Host& host)
 {
     json modules = json::array();
     for (const sim::Host::ModuleNote& m : host.modulesSeen())
-        modules.push_back({{"file", std::filesystem::path(m.file).filename().string()}, {"version", m.version}});
+        modules.push_back({{"file", utf8Path(std::filesystem::path(m.file).filename())}, {"version", m.version}});
     return modules;
 }
 
@@ -258,7 +259,7 @@ std::string vecText(const json& j)
 
 std::string text(const json& j)
 {
-    return escapedControls(j.get<std::string>());  // nothing a terminal would act on
+    return sim::shownText(j.get<std::string>(), sim::kShownTextLength);  // nothing a terminal would act on
 }
 
 std::string degrees(const json& radians)
@@ -424,7 +425,7 @@ std::string renderText(const json& r)
     if (r.contains("warnings")) {
         out << "\nWarnings" << (r["warnings"].empty() ? ": none\n" : "\n");
         for (const json& w : r["warnings"])
-            out << "  " << escapedControls(utf8Lenient(w.get<std::string>())) << "\n";
+            out << "  " << sim::shownText(w.get<std::string>(), sim::kShownMessageLength) << "\n";
     }
     if (r.contains("plugins")) {
         std::string names;

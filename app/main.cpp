@@ -6,6 +6,7 @@
 #include "app/command_line.h"
 #include "app/commands.h"
 #include "app/install_root.h"
+#include "sim/base/shown_text.h"
 
 int main(int argc, char** argv)
 {
@@ -13,7 +14,7 @@ int main(int argc, char** argv)
     try {
         inv = app::parseCommandLine(argc, argv, app::programFolder());
     } catch (const app::UsageError& e) {
-        std::cerr << "veskar-sim: " << e.what() << "\n" << e.usage() << "\n";
+        std::cerr << "veskar-sim: " << sim::shownText(e.what(), sim::kShownMessageLength) << "\n" << e.usage() << "\n";
         return app::kExitUsage;
     }
 
@@ -33,7 +34,8 @@ int main(int argc, char** argv)
         }
         return app::kExitUsage;
     } catch (const std::exception& e) {
-        std::cerr << "veskar-sim: error: " << e.what() << "\n";
+        // The message names files and quotes their text: shown, never as raw bytes.
+        std::cerr << "veskar-sim: error: " << sim::shownText(e.what(), sim::kShownMessageLength) << "\n";
         return app::kExitInputError;
     }
 }

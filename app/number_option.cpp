@@ -22,7 +22,7 @@ std::string numberProblem(std::string_view text, const NumberRange& range)
 {
     const auto value = sim::parseDouble(sim::trim(text));
     if (!value)
-        return "'" + std::string(text) + "' is not a number";
+        return sim::excerpt(text) + " is not a number";
     const bool low = range.minIncluded ? *value < range.min : *value <= range.min;
     const bool high = *value > range.max;
     if (!low && !high)
@@ -34,7 +34,7 @@ std::string numberProblem(std::string_view text, const NumberRange& range)
         bounds = figure(range.min, range.unit) + " or more";
     else
         bounds = "above " + figure(range.min, range.unit);
-    return "must be " + bounds + ", not " + std::string(text);
+    return "must be " + bounds + ", not " + sim::shownText(text, sim::kExcerptLength);
 }
 
 }  // namespace app

@@ -87,7 +87,7 @@ int runScenario(const std::filesystem::path& root, const RunCommandOptions& opti
     // Everything that can refuse (a number that is not finite) is made before anything is written.
     const std::string saved = options.save.empty() ? std::string() : sim::formatScenario(run.saved());
     if (options.json)
-        out << report.dump(2) << "\n";
+        out << jsonWithoutControls(report.dump(2)) << "\n";
     else
         out << renderRunReport(report);
     checkWritten(out);

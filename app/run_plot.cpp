@@ -17,6 +17,7 @@
 #include "app/external_program.h"
 #include "app/output_file.h"
 #include "app/temporary_files.h"
+#include "sim/base/shown_text.h"
 #include "sim/physics/earth.h"
 #include "sim/physics/orbit.h"
 
@@ -56,10 +57,16 @@ std::string fmt(const char* format, double v)
     return buf;
 }
 
+// A simulation text (Windows-1252) as the picture shows it: UTF-8, cut as the reports cut it.
+std::string plotText(std::string_view windows1252)
+{
+    return sim::shownText(utf8Text(windows1252), sim::kShownTextLength);
+}
+
 // A simulation text (Windows-1252) as a gnuplot string.
 std::string quotedName(std::string_view windows1252)
 {
-    return gnuplotQuoted(utf8Text(windows1252));
+    return gnuplotQuoted(plotText(windows1252));
 }
 
 std::string colour(const char* rgb)
@@ -270,7 +277,7 @@ int swingPanel(const RunRecord& record, const std::filesystem::path& dir, std::o
         data.vector(f.x(r.payloadPos), f.y(r.payloadPos), dotp(relative, f.right) * scale, dotp(relative, f.up) * scale);
         plot.add(data[arrow] + " using 1:2:3:4 with vectors head filled size screen 0.012,25 lw 3 " + colour(kGreen) +
                  " title " +
-                 gnuplotQuoted(utf8Text(r.payload) + fmt("'s velocity relative to the centre of gravity: %.0f m/s",
+                 gnuplotQuoted(plotText(r.payload) + fmt("'s velocity relative to the centre of gravity: %.0f m/s",
                                                          length(relative))));
 
         // The payload after the release, in the frame of the centre of gravity going on
@@ -294,7 +301,7 @@ int swingPanel(const RunRecord& record, const std::filesystem::path& dir, std::o
             }
         }
         plot.add(data[after] + " using 1:2 with lines lw 2.5 " + colour(kVermillion) + " title " +
-                 gnuplotQuoted(utf8Text(r.payload) + fmt("'s path after the release (%.0f s)", last - r.time)));
+                 gnuplotQuoted(plotText(r.payload) + fmt("'s path after the release (%.0f s)", last - r.time)));
         const int point = data.block();
         data.point(f.x(r.payloadPos), f.y(r.payloadPos));
         plot.add(data[point] + " using 1:2 with points pt 7 ps 2 " + colour(kGreen) + " title 'release point'");
@@ -352,14 +359,14 @@ int orbitPanel(const RunRecord& record, const std::filesystem::path& dir, std::o
     if (r.happened) {
         // The plane and the first axis are the whole's at the release; it is drawn last, dashed
         // over the tether's orbit after, which is close to it.
-        orbits.push_back({r.centrePosBefore, r.centreVelBefore, utf8Text(orbitOfText(r.wholeBefore)) + " before the release",
+        orbits.push_back({r.centrePosBefore, r.centreVelBefore, plotText(orbitOfText(r.wholeBefore)) + " before the release",
                           kBlack, true});
-        orbits.push_back({r.payloadPos, r.payloadVel, "orbit of " + utf8Text(r.payload) + " after the release", kVermillion, false});
+        orbits.push_back({r.payloadPos, r.payloadVel, "orbit of " + plotText(r.payload) + " after the release", kVermillion, false});
         for (std::size_t i = 0; i < record.names().size(); ++i) {
             const auto& track = record.tracks()[i];
             if (record.names()[i] == r.tether && !track.empty() && track.back().time > r.time)
                 orbits.push_back({track.back().bodyPos, track.back().bodyVel,
-                                  utf8Text(orbitOfText(track.back().body)) + " after the release", kBlue, false});
+                                  plotText(orbitOfText(track.back().body)) + " after the release", kBlue, false});
         }
         xLabel = "towards the release point [km]";
     } else {
@@ -375,7 +382,7 @@ int orbitPanel(const RunRecord& record, const std::filesystem::path& dir, std::o
                     continue;  // a docked whole, drawn for its first member
                 const bool start = s == &track.front();
                 orbits.push_back({s->bodyPos, s->bodyVel,
-                                  utf8Text(orbitOfText(s->body)) + (start ? " at the start" : " at the end"), rgb, start});
+                                  plotText(orbitOfText(s->body)) + (start ? " at the start" : " at the end"), rgb, start});
             }
             seen.push_back(track.front().body);
             seen.push_back(track.back().body);
@@ -471,7 +478,7 @@ std::string readWhole(const std::filesystem::path& file)
 std::string gnuplotQuoted(std::string_view utf8)
 {
     std::string out = "'";
-    for (const char c : escapedControls(utf8)) {
+    for (const char c : sim::shownText(utf8, std::string_view::npos)) {  // escaped, not cut: it may be a path
         out += c;
         if (c == '\'')
             out += '\'';
@@ -486,9 +493,10 @@ std::string plotScript(const RunRecord& record, const PlotCaption& caption, cons
     const bool swing = !record.swing().empty() || (r.happened && r.swing.time > 0.0);
     const int panels = swing ? 3 : 2;
     std::ostringstream script = numbersOut();
-    const std::string name = caption.scenario + (caption.title.empty() ? "" : ": " + caption.title);
+    const std::string name = sim::shownText(caption.scenario, sim::kShownTextLength) +
+                             (caption.title.empty() ? "" : ": " + sim::shownText(caption.title, sim::kShownTextLength));
     const bool tether = swing || !record.angles().empty();
-    const std::string what = r.happened ? utf8Text(r.tether) + " released " + utf8Text(r.payload) +
+    const std::string what = r.happened ? plotText(r.tether) + " released " + plotText(r.payload) +
                                               fmt(" at t = %.2f s", r.time) +
                                               fmt(" (payload angle %.4f\u00B0); the run", r.angle / kDeg)
                              : tether ? std::string("No payload released; the run")

@@ -8,6 +8,7 @@
 
 #include "app/display_text.h"
 #include "app/docked_whole.h"
+#include "sim/base/shown_text.h"
 #include "sim/physics/earth.h"
 #include "sim/physics/orbit.h"
 
@@ -206,10 +207,11 @@ json runReport(sim::ScenarioRun& run, const RunRecord& record, double step)
 
 namespace {
 
-// A text of the report as the terminal shows it: its control characters made visible.
-std::string shown(const std::string& utf8)
+// A text of the report as the terminal shows it: its control characters made visible,
+// cut (a path or a message, which may quote several texts, at a message's length).
+std::string shown(const std::string& utf8, std::size_t maxBytes = sim::kShownTextLength)
 {
-    return escapedControls(utf8);
+    return sim::shownText(utf8, maxBytes);
 }
 
 std::string fmt(const char* format, double v)
@@ -337,14 +339,14 @@ void renderVessels(std::ostringstream& out, const json& vessels)
 std::string renderRunReport(const json& report)
 {
     std::ostringstream out;
-    out << "Scenario " << shown(report["scenario"].get<std::string>());
+    out << "Scenario " << shown(report["scenario"].get<std::string>(), sim::kShownMessageLength);
     if (const std::string title = report.value("title", std::string()); !title.empty())
         out << "\n  " << shown(title);
     out << fmt("\n  step %g s", report["step"].get<double>()) << fmt(", ran to t = %.1f s\n", report["endTime"].get<double>());
     if (!report["warnings"].empty()) {
         out << "\nWarnings\n";
         for (const json& w : report["warnings"])
-            out << "  " << shown(w.get<std::string>()) << "\n";
+            out << "  " << shown(w.get<std::string>(), sim::kShownMessageLength) << "\n";
     }
     out << "\nTimeline\n";
     for (const json& e : report["events"])

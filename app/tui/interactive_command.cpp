@@ -3,12 +3,14 @@
 #include <chrono>
 
 #include "app/commands.h"
+#include "app/display_text.h"
 #include "app/output_check.h"
 #include "app/scenario_lookup.h"
 #include "app/tui/screen_drawing.h"
 #include "app/tui/session.h"
 #include "app/tui/state_panel.h"
 #include "app/tui/terminal.h"
+#include "sim/base/shown_text.h"
 #include "sim/scenario/scenario_run.h"
 
 namespace app {
@@ -64,7 +66,7 @@ int runInteractive(const std::filesystem::path& root, const InteractiveOptions& 
     if (session.savedTo().empty())
         out << tui::formatted("veskar-sim: quit at t = %.1f s without saving\n", t);
     else
-        out << tui::formatted("veskar-sim: saved the state at t = %.1f s to ", t) << session.savedTo().string() << "\n";
+        out << tui::formatted("veskar-sim: saved the state at t = %.1f s to ", t) << sim::shownText(utf8Path(session.savedTo()), sim::kShownMessageLength) << "\n";
     return 0;
 }
 

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "app/display_text.h"
 #include "app/output_check.h"
 #include "app/output_file.h"
 #include "app/tui/snapshot.h"
+#include "sim/base/shown_text.h"
 
 namespace app::tui {
 
@@ -20,7 +22,7 @@ std::string writeFile(const std::filesystem::path& file, const std::string& text
         writeFileAtomically(file, text);
         return "";
     } catch (const std::runtime_error& e) {
-        return e.what();
+        return sim::shownText(e.what(), sim::kShownMessageLength);  // it names the file as typed
     }
 }
 
@@ -80,7 +82,7 @@ void Session::stepOnce()
 ViewModel Session::view()
 {
     ViewModel v;
-    v.scenario = run_.scenario().file.filename().string();
+    v.scenario = sim::shownText(utf8Path(run_.scenario().file.filename()), sim::kShownTextLength);
     snapshotHost(run_.host(), v);
     v.timeAcceleration = timeAcceleration();
     v.paused = paused_;

@@ -7,6 +7,7 @@
 #include "app/payload_angle.h"
 #include "sim/physics/earth.h"
 #include "sim/physics/orbit.h"
+#include "sim/base/shown_text.h"
 #include "sim/base/windows1252.h"
 
 namespace app::tui {
@@ -15,9 +16,10 @@ namespace {
 
 constexpr double kDegree = M_PI / 180.0;  // [rad]
 
+// A simulation text (Windows-1252) as the view shows it: UTF-8, its controls made visible, cut.
 std::string fromWindows(const std::string& text)
 {
-    return sim::utf8FromWindows1252(text);
+    return sim::shownText(sim::utf8FromWindows1252(text), sim::kShownTextLength);
 }
 
 std::string portText(const std::string& vessel, int port)
@@ -126,7 +128,7 @@ void snapshotHost(sim::Host& host, ViewModel& view)
     const std::size_t total = warnings.size() + all.size();
     for (std::size_t i = total > kEventsKept ? total - kEventsKept : 0; i < total; ++i) {
         if (i < warnings.size())
-            view.events.push_back({0.0, "warning: " + app::utf8Lenient(warnings[i])});
+            view.events.push_back({0.0, "warning: " + sim::shownText(app::utf8Lenient(warnings[i]), sim::kShownMessageLength)});
         else
             view.events.push_back({all[i - warnings.size()].time, describeEvent(host, all[i - warnings.size()])});
     }

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "sim/base/text_parse.h"
+
 namespace sim {
 
 namespace {
@@ -94,6 +96,8 @@ bool InputLines::next(std::string& line)
         c = buf->sbumpc();
     }
     ++bytes_;  // the line end
+    if (lineNo_ == 1)
+        dropByteOrderMark(line);
     return true;
 }
 

@@ -6,6 +6,12 @@
 
 namespace sim {
 
+void dropByteOrderMark(std::string& firstLine)
+{
+    if (std::string_view(firstLine).substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark)
+        firstLine.erase(0, kUtf8ByteOrderMark.size());
+}
+
 std::string_view trim(std::string_view s)
 {
     const auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
@@ -45,6 +51,17 @@ std::vector<std::string_view> splitWords(std::string_view s)
     return words;
 }
 
+std::string singleSpaced(std::string_view s)
+{
+    std::string out;
+    for (const std::string_view w : splitWords(s)) {
+        if (!out.empty())
+            out += ' ';
+        out += w;
+    }
+    return out;
+}
+
 std::optional<std::vector<std::string>> splitQuoted(std::string_view s)
 {
     std::vector<std::string> words;
@@ -71,10 +88,28 @@ std::optional<std::vector<std::string>> splitQuoted(std::string_view s)
     return words;
 }
 
-std::optional<double> parseDouble(std::string_view word)
+namespace {
+
+// A number's one sign: a leading '+' dropped (from_chars takes '-' alone), and nothing for
+// a second sign after it, as in "+-1", which from_chars would read as -1.
+std::optional<std::string_view> withoutPlus(std::string_view word)
 {
-    if (!word.empty() && word.front() == '+')
-        word.remove_prefix(1);
+    if (word.empty() || word.front() != '+')
+        return word;
+    word.remove_prefix(1);
+    if (!word.empty() && (word.front() == '-' || word.front() == '+'))
+        return std::nullopt;
+    return word;
+}
+
+}  // namespace
+
+std::optional<double> parseDouble(std::string_view rawWord)
+{
+    const auto unsignedWord = withoutPlus(rawWord);
+    if (!unsignedWord)
+        return std::nullopt;
+    const std::string_view word = *unsignedWord;
     double value = 0.0;
     const auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
     if (word.empty() || ec != std::errc() || ptr != word.data() + word.size() || !std::isfinite(value))
@@ -82,10 +117,12 @@ std::optional<double> parseDouble(std::string_view word)
     return value;
 }
 
-std::optional<long> parseInt(std::string_view word)
+std::optional<long> parseInt(std::string_view rawWord)
 {
-    if (!word.empty() && word.front() == '+')
-        word.remove_prefix(1);
+    const auto unsignedWord = withoutPlus(rawWord);
+    if (!unsignedWord)
+        return std::nullopt;
+    const std::string_view word = *unsignedWord;
     long value = 0;
     const auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
     if (word.empty() || ec != std::errc() || ptr != word.data() + word.size())
@@ -107,22 +144,6 @@ std::optional<std::vector<double>> parseNumbers(std::string_view s, std::size_t 
         values.push_back(*v);
     }
     return values;
-}
-
-std::string excerpt(std::string_view text)
-{
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out = "'";
-    for (const char ch : text.substr(0, kExcerptLength)) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c < 0x20 || c >= 0x7F)
-            out += {'\\', 'x', kHex[c >> 4], kHex[c & 0xF]};
-        else
-            out += ch;
-    }
-    if (text.size() > kExcerptLength)
-        out += "...";
-    return out + "'";
 }
 
 }  // namespace sim

@@ -154,7 +154,7 @@ ClassConfig readClassConfig(std::istream& in, const std::filesystem::path& file)
         if (const auto first = cfg.lines.find(key); first != cfg.lines.end())
             throw InputError(file, lineNo, excerpt(trim(line.substr(0, eq))) + " is given twice: on line " +
                                                std::to_string(first->second) + " and on line " + std::to_string(lineNo));
-        cfg.values.emplace(key, std::string(trim(line.substr(eq + 1))));
+        cfg.values.emplace(key, singleSpaced(line.substr(eq + 1)));
         cfg.lines.emplace(key, lineNo);
     }
     if (in.bad())

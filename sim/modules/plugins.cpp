@@ -23,7 +23,7 @@ std::vector<PluginListEntry> readListLines(std::istream& in, const std::filesyst
     std::string raw;
     while (lines.next(raw)) {
         const int line = lines.lineNumber();
-        const std::string name(trim(std::string_view(raw).substr(0, raw.find(';'))));
+        const std::string name = singleSpaced(std::string_view(raw).substr(0, raw.find(';')));
         if (name.empty())
             continue;
         if (!relativeName(name))

@@ -74,6 +74,9 @@ inline constexpr double kMaxPositionRadius = 1e10;  // |RPOS| [m]: 26 times the 
 inline constexpr double kMaxSpeed = 1e5;            // |RVEL| [m/s]: over 8 times the escape speed in low orbit
 inline constexpr double kMaxSpinRate = 1000.0;      // |VROT| [deg/s]: a degree a step at the shortest step
 inline constexpr double kMaxAttitudeAngle = 360.0;  // each AROT angle, either way [deg]
+// The latest time an action may be set for, and a run end (--until) [s]: 1e9 s, about 32
+// years, which even the shortest step (1 ms) reaches in 1e12 steps, the most a run takes.
+inline constexpr double kMaxTime = 1e9;
 Scenario readScenario(const std::filesystem::path& file);
 Scenario parseScenario(const std::string& text, const std::filesystem::path& file);
 

@@ -65,7 +65,8 @@ bool next(std::istringstream& in, std::string& raw, int& lineNo)
 {
     if (!std::getline(in, raw))
         return false;
-    ++lineNo;
+    if (++lineNo == 1)
+        dropByteOrderMark(raw);
     while (!raw.empty() && raw.back() == '\r')  // the line end of a CRLF file, and stray CRs before it
         raw.pop_back();
     return true;
@@ -164,7 +165,7 @@ void Reader::readEnvironment(Scenario& s)
             return;
         const auto [key, rest] = keyAndRest(line);
         if (!seen.insert(std::string(key)).second)
-            fail(std::string(key) + " appears twice in BEGIN_ENVIRONMENT");
+            fail(shownText(key, kExcerptLength, NonAscii::Escaped) + " appears twice in BEGIN_ENVIRONMENT");
         if (key == "System") {
             if (rest != "Earth" && rest != "Sol")
                 fail("the headless host simulates Earth alone: System is Earth or Sol (of which only Earth is "
@@ -260,13 +261,13 @@ void Reader::readVessel(Scenario& s, std::string_view header)
         }
         const auto [key, rest] = keyAndRest(line);
         if (!seen.insert(std::string(key)).second)
-            fail(std::string(key) + " appears twice for " + excerpt(v.name));
+            fail(shownText(key, kExcerptLength, NonAscii::Escaped) + " appears twice for " + excerpt(v.name));
         if (key == "STATUS") {
             const auto words = splitWords(rest);
             if (words.size() == 2 && words[0] == "Orbiting" && words[1] != "Earth")
                 fail("the headless host simulates Earth alone, not " + excerpt(words[1]));
-            if (rest != "Orbiting Earth")
-                fail("only 'STATUS Orbiting Earth' is supported, found 'STATUS " + std::string(rest) + "'");
+            if (singleSpaced(rest) != "Orbiting Earth")
+                fail("only 'STATUS Orbiting Earth' is supported, found " + excerpt(rest));
         } else if (key == "RPOS") {
             v.rpos = bounded(rest, "RPOS", kMaxPositionRadius, "m");
             if (length(v.rpos) < earth::radius) {
@@ -349,7 +350,10 @@ void Reader::readActions(Scenario& s)
         a.line = lineNo_;
         a.time = number((*words)[0], "the action's time");
         if (a.time < 0.0)
-            fail("an action at a negative time (" + (*words)[0] + " s)");
+            fail("an action at a negative time (" + excerpt((*words)[0]) + " s)");
+        if (a.time > kMaxTime)
+            fail("an action's time is at most " + std::to_string(static_cast<long long>(kMaxTime)) + " s, not " +
+                 excerpt((*words)[0]));
         if (!s.actions.empty() && a.time < s.actions.back().time)
             fail("actions must come in time order");
         a.kind = (*words)[1];

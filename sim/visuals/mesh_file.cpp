@@ -22,23 +22,19 @@ namespace {
 
 constexpr long kMaxVertices = 65536;           // triangle corners are 16-bit vertex indices
 constexpr long kMaxCount = 1L << 24;           // bound on any other count in the file
-constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 // The file's non-blank lines, trimmed, with their numbers (from 1).
 class MeshLines {
 public:
     MeshLines(std::istream& in, const std::filesystem::path& file) : in_(in, file), file_(file) {}
 
-    // Line 1 as it stands (trimmed, without a byte-order mark); empty for an empty file.
+    // Line 1 as it stands (trimmed; InputLines drops a byte-order mark); empty for an empty file.
     std::string firstLine()
     {
         std::string raw;
         in_.next(raw);
         line_ = 1;
-        std::string_view s = raw;
-        if (s.substr(0, kUtf8Bom.size()) == kUtf8Bom)
-            s.remove_prefix(kUtf8Bom.size());
-        return std::string(trim(s));
+        return std::string(trim(raw));
     }
 
     // The next non-blank line; when the file ends, an error saying what was expected.
@@ -110,10 +106,10 @@ long keywordCount(MeshLines& lines, std::string_view keyword)
     return countIn(lines, words[1], "the " + std::string(keyword) + " count", kMaxCount);
 }
 
-// The text after the first word of a trimmed line.
+// The text after the first word of a trimmed line, its words single-spaced.
 std::string restOf(std::string_view text, std::string_view firstWord)
 {
-    return std::string(trim(text.substr(firstWord.size())));
+    return singleSpaced(text.substr(firstWord.size()));
 }
 
 std::uint32_t parseFlags(MeshLines& lines, std::string_view word)
@@ -276,7 +272,7 @@ void readMaterials(MeshLines& lines, HostMesh& mesh)
 {
     const long n = keywordCount(lines, "MATERIALS");
     for (long i = 0; i < n; ++i)
-        mesh.materialNames.emplace_back(lines.next("material name " + std::to_string(i + 1)));
+        mesh.materialNames.emplace_back(singleSpaced(lines.next("material name " + std::to_string(i + 1))));
     for (long i = 0; i < n; ++i)
         mesh.materials.push_back(readMaterial(lines, mesh.materialNames[static_cast<std::size_t>(i)]));
 }
@@ -285,7 +281,7 @@ void readTextures(MeshLines& lines, HostMesh& mesh)
 {
     const long n = keywordCount(lines, "TEXTURES");
     for (long i = 0; i < n; ++i)
-        mesh.textures.emplace_back(lines.next("texture name " + std::to_string(i + 1)));
+        mesh.textures.emplace_back(singleSpaced(lines.next("texture name " + std::to_string(i + 1))));
 }
 
 // Every group's material and texture number must name an entry of the lists.

@@ -66,6 +66,58 @@ TEST(CommandLine, MistakesExitTwoWithTheUsageOfTheCommandMeant)
     }
 }
 
+// Every numeric option, every way a value can be no number or out of range: a usage
+// error (exit 2) naming the option, before anything is read or run.
+TEST(CommandLine, EveryBadNumberIsAUsageError)
+{
+    const struct {
+        const char* command;  // up to the option
+        const char* option;
+    } options[] = {
+        {"run QRM/shade-burn.scn", "--step"},
+        {"run QRM/shade-burn.scn", "--until"},
+        {"interactive QRM/shade-burn.scn", "--step"},
+    };
+    const struct {
+        const char* value;
+        const char* message;  // after "<option>: "
+        bool forStep;         // the case applies to --step
+        bool forUntil;        // and to --until
+    } values[] = {
+        {"nan", "'nan' is not a number", true, true},
+        {"inf", "'inf' is not a number", true, true},
+        {"1e400", "'1e400' is not a number", true, true},
+        {"+-0", "'+-0' is not a number", true, true},
+        {"-+1", "'-+1' is not a number", true, true},
+        {"--1", "", true, true},  // taken for an option: CLI11's own message
+        {"++1", "'++1' is not a number", true, true},
+        {"1,5", "'1,5' is not a number", true, true},
+        {"0x1p3", "'0x1p3' is not a number", true, true},
+        {"0", "must be from 0.001 to 10 s, not 0", true, false},
+        {"11", "must be from 0.001 to 10 s, not 11", true, false},
+        {"-5", "must be from 0 to 1e+09 s, not -5", false, true},
+        {"1e300", "must be from 0 to 1e+09 s, not 1e300", false, true},
+        {"1.0000001e9", "must be from 0 to 1e+09 s, not 1.0000001e9", false, true},
+        {"\"\x1B[2J\"", "'\\x1B[2J' is not a number", true, true},
+    };
+    for (const auto& o : options) {
+        const bool step = o.option == std::string("--step");
+        for (const auto& v : values) {
+            if (!(step ? v.forStep : v.forUntil))
+                continue;
+            const std::string args = std::string(o.command) + " " + o.option + " " + v.value;
+            const ProgramResult r = runProgram(args);
+            EXPECT_EQ(r.exitCode, 2) << args << ": " << r.output;
+            EXPECT_NE(r.output.find("usage: veskar-sim"), std::string::npos) << args << ": " << r.output;
+            if (*v.message) {
+                EXPECT_NE(r.output.find(std::string(o.option) + ": " + v.message), std::string::npos)
+                    << args << ": " << r.output;
+            }
+            EXPECT_EQ(r.output.find('\x1B'), std::string::npos) << args;
+        }
+    }
+}
+
 TEST(CommandLine, ProblemsWithTheInputExitOne)
 {
     const ProgramResult r = runProgram("inspect NoSuchClass");

@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"a quote and a command in the output path", "Shade1", "--plot|@/it's $(touch marker).png",
                     "it's $(touch marker).png", true, 0, {}, true},
         HostileCase{"Windows-1252 bytes and an escape in the text report", "A\xB0\xE9\x1b[2J", "", "", false, 0,
-                    {"A\xC2\xB0\xC3\xA9\\x1b[2J (QRM_Shade)"}, false},
+                    {"A\xC2\xB0\xC3\xA9\\x1B[2J (QRM_Shade)"}, false},
         HostileCase{"Windows-1252 bytes in the CSV", "A\xB0\xE9", "--csv|@/t.csv", "t.csv", false, 0,
                     {"A\xC2\xB0\xC3\xA9"}, true},
         HostileCase{"--save onto the scenario being run", "Shade1", "--save|$S", "in.scn", false, 1,

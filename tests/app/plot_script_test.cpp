@@ -186,6 +186,6 @@ TEST(PlotScript, WithoutATetherEachVesselsAltitudeAndOrbit)
 TEST(PlotScript, QuotesAreDoubledAndControlCharactersShown)
 {
     EXPECT_EQ(app::gnuplotQuoted("it's"), "'it''s'");
-    EXPECT_EQ(app::gnuplotQuoted("a\nb\x1b"), "'a\\x0ab\\x1b'");
+    EXPECT_EQ(app::gnuplotQuoted("a\nb\x1b"), "'a\\x0Ab\\x1B'");
     EXPECT_EQ(app::gnuplotQuoted("A'.system('touch marker').'"), "'A''.system(''touch marker'').'''");
 }
