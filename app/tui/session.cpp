@@ -27,7 +27,7 @@ std::string writeFile(const std::filesystem::path& file, const std::string& text
 
 sim::Scenario startingActionsOnly(sim::Scenario scenario)
 {
-    std::erase_if(scenario.actions, [](const sim::ScenarioAction& a) { return a.time > 0.0 || a.kind == "end"; });
+    std::erase_if(scenario.actions, [](const sim::ScenarioAction& a) { return a.time > 0.0 || a.kind == sim::ActionKind::End; });
     return scenario;
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "host/vector.h"
+#include "sim/scenario/action_words.h"
 
 namespace sim {
 
@@ -38,11 +39,12 @@ struct ScenarioVessel {
     std::vector<Dock> docks;
 };
 
+// 48 bytes and the arguments beyond what fits in them: see action_words.h.
 struct ScenarioAction {
     double time = 0.0;              // simulation time [s]
-    std::string kind;               // see actions.h
-    std::vector<std::string> args;
+    ActionKind kind = ActionKind::End;  // see scenario_actions.h
     int line = 0;
+    ActionArgs args;
 };
 
 struct ScenarioCamera {
@@ -75,7 +77,7 @@ inline constexpr double kMaxSpeed = 1e5;            // |RVEL| [m/s]: over 8 time
 inline constexpr double kMaxSpinRate = 1000.0;      // |VROT| [deg/s]: a degree a step at the shortest step
 inline constexpr double kMaxAttitudeAngle = 360.0;  // each AROT angle, either way [deg]
 Scenario readScenario(const std::filesystem::path& file);
-Scenario parseScenario(const std::string& text, const std::filesystem::path& file);
+Scenario parseScenario(std::string text, const std::filesystem::path& file);
 
 // Writes a scenario in the same format; numbers with full precision so that reading it
 // back gives the same values.

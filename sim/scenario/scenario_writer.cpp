@@ -94,9 +94,9 @@ std::string formatScenario(const Scenario& s)
     if (!s.actions.empty()) {
         out << "\nBEGIN_ACTIONS\n";
         for (const auto& a : s.actions) {
-            out << "  " << num(a.time) << " " << a.kind;
-            for (const auto& arg : a.args)
-                out << " " << quoted(arg);
+            out << "  " << num(a.time) << " " << actionName(a.kind);
+            for (std::size_t i = 0; i < a.args.size(); ++i)
+                out << " " << quoted(std::string(a.args[i]));
             out << "\n";
         }
         out << "END_ACTIONS\n";

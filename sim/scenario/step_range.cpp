@@ -45,9 +45,9 @@ StepProblem burnProblem(const Host& host, const std::vector<ScenarioAction>& pen
 {
     const double now = host.simTime();
     for (const ScenarioAction& a : pending) {
-        if (a.kind != "thrust" || a.time <= now || !(parseDouble(a.args[2]).value_or(0.0) > 0.0))
+        if (a.kind != ActionKind::Thrust || a.time <= now || !(parseDouble(a.args[2]).value_or(0.0) > 0.0))
             continue;
-        const VesselRecord* v = host.findVessel(a.args[0]);
+        const VesselRecord* v = host.findVessel(std::string(a.args[0]));
         if (!v)
             continue;
         const double starts = now + std::ceil((a.time - now) / step - kTimeSlack / step) * step;

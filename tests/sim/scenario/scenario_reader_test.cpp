@@ -76,7 +76,7 @@ TEST(ScenarioReader, ReadsEveryBlockAndKey)
     EXPECT_EQ(a.docks[0].matePort, 1);
     EXPECT_EQ(a.docks[0].mate, "B");
     ASSERT_EQ(s.actions.size(), 5u);
-    EXPECT_EQ(s.actions[0].args, std::vector<std::string>{"Veskar Payload Release"});
+    EXPECT_EQ(s.actions[0].args.list(), std::vector<std::string>{"Veskar Payload Release"});
     EXPECT_DOUBLE_EQ(s.actions[1].time, 10.5);
 }
 
@@ -112,7 +112,7 @@ TEST(ScenarioReader, WrittenTextReadsBackAsItWasRead)
         EXPECT_EQ(back.description, read.description) << c.what;
         if (!read.actions.empty()) {
             ASSERT_EQ(back.actions.size(), 1u) << c.what;
-            EXPECT_EQ(back.actions[0].args, read.actions[0].args) << c.what;
+            EXPECT_EQ(back.actions[0].args.list(), read.actions[0].args.list()) << c.what;
         }
     }
 }
