@@ -110,7 +110,7 @@ TEST_F(VisualsTest, EachVisualHoldsItsOwnCopyOfEveryMesh)
     EXPECT_NE(a0, b0);
     EXPECT_EQ(a.iface->GetMesh(va, 2), nullptr);
     EXPECT_EQ(a.iface->GetMesh(vb, 0), nullptr) << "another vessel's visual";
-    EXPECT_EQ(sim::partOf<HostMesh>(a1)->materials.size(), 2u);
+    EXPECT_EQ(sim::partOf<VisualMesh>(a1)->materials.size(), 2u);
     EXPECT_EQ(oapiMeshMaterial(a0, 2), nullptr);
 
     // A module's write reaches only its own visual's copy, at a stable address.
