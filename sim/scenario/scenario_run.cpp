@@ -46,9 +46,12 @@ double ScenarioRun::endTime(const RunOptions& options) const
 void ScenarioRun::checkStep(double step, double end) const
 {
     sim::checkStep(step);
-    std::vector<ScenarioAction> due = pending();
-    std::erase_if(due, [&](const ScenarioAction& a) { return a.time > end + kTimeSlack; });
-    if (const StepProblem p = stepProblem(*host_, scenario_, due, step); !p.text.empty())
+    // The actions still due by `end`, in place (they are in time order): a scenario may hold
+    // millions, and a copy would hold them twice.
+    const auto first = scenario_.actions.begin() + static_cast<std::ptrdiff_t>(nextAction_);
+    const auto last = std::upper_bound(first, scenario_.actions.end(), end + kTimeSlack,
+                                       [](double t, const ScenarioAction& a) { return t < a.time; });
+    if (const StepProblem p = stepProblem(*host_, scenario_, std::span(first, last), step); !p.text.empty())
         throw InputError(scenario_.file, p.line, p.text);
 }
 

@@ -41,7 +41,7 @@ StepProblem spinProblem(const Host& host, const Scenario& scenario, double step)
 
 // The first burn that starts so late that its vessel's orbit turns more than
 // kMaxBurnDelayTurn in the delay.
-StepProblem burnProblem(const Host& host, const std::vector<ScenarioAction>& pending, double step)
+StepProblem burnProblem(const Host& host, std::span<const ScenarioAction> pending, double step)
 {
     const double now = host.simTime();
     for (const ScenarioAction& a : pending) {
@@ -76,7 +76,7 @@ void checkStep(double step)
             formatted("the step must be from %g s to %g s, not %g s", kMinStep, kMaxStep, step, 0));
 }
 
-StepProblem stepProblem(const Host& host, const Scenario& scenario, const std::vector<ScenarioAction>& pending,
+StepProblem stepProblem(const Host& host, const Scenario& scenario, std::span<const ScenarioAction> pending,
                         double step)
 {
     if (StepProblem p = spinProblem(host, scenario, step); !p.text.empty())
