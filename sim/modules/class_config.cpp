@@ -97,6 +97,14 @@ int ClassConfig::line(const std::string& key) const
     return e ? e->line : 0;
 }
 
+std::vector<std::string> ClassConfig::keys() const
+{
+    std::vector<std::string> all;
+    for (const Entry& e : entries_)
+        all.emplace_back(keyOf(e));
+    return all;
+}
+
 std::optional<double> ClassConfig::number(const std::string& key) const
 {
     const auto value = text(key);

@@ -29,6 +29,8 @@ struct ClassConfig {
     std::optional<std::string> text(const std::string& key) const;
     // The line the key is given on (from 1); 0 when it is not given.
     int line(const std::string& key) const;
+    // Every key given, as spelled, in the order of their lower-case spelling.
+    std::vector<std::string> keys() const;
     // The key's value as a number, or as `n` numbers. Throws InputError naming the line
     // when the value is present but malformed.
     std::optional<double> number(const std::string& key) const;
