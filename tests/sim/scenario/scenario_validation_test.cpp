@@ -212,7 +212,9 @@ TEST(ScenarioActions, EveryActionRunsAtTheFirstBoundaryAtOrAfterItsTime)
         EXPECT_EQ(e->text, x.text);
         EXPECT_GE(e->time, previous);
         previous = e->time;
-        const auto index = static_cast<std::size_t>(e - run.host().events().all().data());
+        const auto& all = run.host().events().all();
+        const auto index = static_cast<std::size_t>(
+            std::find_if(all.begin(), all.end(), [&](const sim::HostEvent& h) { return &h == e; }) - all.begin());
         EXPECT_GE(index, order) << x.action << " ran out of order";
         order = index;
     }
