@@ -39,7 +39,7 @@ struct ScenarioVessel {
     std::vector<Dock> docks;
 };
 
-// 48 bytes and the arguments beyond what fits in them: see action_words.h.
+// Some 48 bytes, and only arguments too long to fit in them elsewhere: see action_words.h.
 struct ScenarioAction {
     double time = 0.0;              // simulation time [s]
     ActionKind kind = ActionKind::End;  // see scenario_actions.h
