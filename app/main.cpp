@@ -2,11 +2,31 @@
 
 #include <exception>
 #include <iostream>
+#include <new>
+#include <string>
 
 #include "app/command_line.h"
 #include "app/commands.h"
 #include "app/install_root.h"
 #include "sim/base/shown_text.h"
+
+namespace {
+
+// What the command was given to read, for a failure that no reader named.
+std::string inputOf(const app::Invocation& inv)
+{
+    using Command = app::Invocation::Command;
+    const auto scenario = [](const std::string& s) { return s.empty() ? std::string("the default scenario") : sim::excerpt(s); };
+    switch (inv.command) {
+    case Command::Inspect: return "class " + sim::excerpt(inv.inspect.className);
+    case Command::Run:
+    case Command::DefaultRun: return scenario(inv.run.scenario);
+    case Command::Interactive: return scenario(inv.interactive.scenario);
+    default: return "the command line";
+    }
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -33,6 +53,11 @@ int main(int argc, char** argv)
 #endif
         }
         return app::kExitUsage;
+    } catch (const std::bad_alloc&) {
+        // A reader names its file itself (sim::guardedRead); this is the run's own memory.
+        std::cerr << "veskar-sim: error: out of memory with " << inputOf(inv)
+                  << ": the run needs more memory than the system gives it\n";
+        return app::kExitInputError;
     } catch (const std::exception& e) {
         // The message names files and quotes their text: shown, never as raw bytes.
         std::cerr << "veskar-sim: error: " << sim::shownText(e.what(), sim::kShownMessageLength) << "\n";

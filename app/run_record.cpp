@@ -11,6 +11,27 @@ namespace {
 
 constexpr double kTimeSlack = 1e-9;  // [s], for comparing step times with sample times
 
+// The first multiple of `interval` after `time` [s].
+double nextMultiple(double time, double interval)
+{
+    return (std::floor((time + kTimeSlack) / interval) + 1.0) * interval;
+}
+
+// Keeps of `samples` the first at or after each multiple of `interval` [s]; returns the
+// multiple after the last one kept (0 when none is).
+template <typename Sample, typename Time>
+double thinned(std::vector<Sample>& samples, double interval, Time time)
+{
+    double mark = 0.0;
+    std::erase_if(samples, [&](const Sample& s) {
+        if (time(s) + kTimeSlack < mark)
+            return true;
+        mark = nextMultiple(time(s), interval);
+        return false;
+    });
+    return mark;
+}
+
 // The tether's other end in its own frame: of the points it declared (ports, beacons),
 // the one farthest from the payload port.
 VECTOR3 farEndLocal(const sim::VesselRecord& tether, const HostDock& port)
@@ -38,17 +59,46 @@ void RunRecord::observe(sim::Host& host)
     noteRelease(host);
     if (keepSamples_)
         haveLastSwing_ = swingNow(host, lastSwing_);
-    if (host.simTime() + kTimeSlack >= nextSample_) {
-        sample(host);
-        nextSample_ = (std::floor((host.simTime() + kTimeSlack) / interval_) + 1.0) * interval_;
-    }
+    const double now = host.simTime();
+    if (now + kTimeSlack < nextSample_)
+        return;
+    if (keepSamples_ && now + kTimeSlack >= nextKept_ && keptCount() >= maxKept_)
+        thin();
+    const bool keep = keepSamples_ && now + kTimeSlack >= nextKept_;
+    sample(host, true, keep);
+    nextSample_ = nextMultiple(now, interval_);
+    if (keep)
+        nextKept_ = nextMultiple(now, keptInterval_);
 }
 
 void RunRecord::finish(sim::Host& host)
 {
     noteRelease(host);
-    if (host.simTime() > lastSampled_ + kTimeSlack)
-        sample(host);
+    const double now = host.simTime();
+    const bool keep = keepSamples_ && now > lastKept_ + kTimeSlack;  // the end is always kept
+    if (keep && keptCount() >= maxKept_)
+        thin();
+    if (now > lastSampled_ + kTimeSlack || keep)
+        sample(host, now > lastSampled_ + kTimeSlack, keep);
+}
+
+std::size_t RunRecord::keptCount() const
+{
+    std::size_t n = std::max(angles_.size(), swing_.size());
+    for (const auto& track : tracks_)
+        n = std::max(n, track.size());
+    return n;
+}
+
+void RunRecord::thin()
+{
+    keptInterval_ *= 2.0;
+    double next = 0.0;
+    for (auto& track : tracks_)
+        next = std::max(next, thinned(track, keptInterval_, [](const TrackSample& s) { return s.time; }));
+    next = std::max(next, thinned(angles_, keptInterval_, [](const auto& a) { return a.first; }));
+    next = std::max(next, thinned(swing_, keptInterval_, [](const SwingSample& s) { return s.time; }));
+    nextKept_ = next;
 }
 
 bool RunRecord::swingNow(sim::Host& host, SwingSample& out)
@@ -67,9 +117,12 @@ bool RunRecord::swingNow(sim::Host& host, SwingSample& out)
     return true;
 }
 
-void RunRecord::sample(sim::Host& host)
+void RunRecord::sample(sim::Host& host, bool toSink, bool keep)
 {
-    lastSampled_ = host.simTime();
+    if (toSink)
+        lastSampled_ = host.simTime();
+    if (keep)
+        lastKept_ = host.simTime();
     const std::vector<Body> bodies = bodiesOf(host);
     std::vector<std::vector<std::string>> members;
     for (const Body& b : bodies)
@@ -91,12 +144,12 @@ void RunRecord::sample(sim::Host& host)
         const Body& body = bodies[b];
         const TrackSample s{host.simTime(), v.state.posGlobal, v.state.velGlobal, v.mass(), dockLinks(v),
                             members[b],     body.cgPosGlobal,   body.cgVelGlobal,   body.mass};
-        if (sink_)
+        if (sink_ && toSink)
             sink_(v.name(), s);
-        if (keepSamples_)
+        if (keep)
             tracks_[k].push_back(s);
     }
-    if (!keepSamples_)
+    if (!keep)
         return;
     const double angle = currentPayloadAngle(findTether(host));
     if (!std::isnan(angle))

@@ -3,6 +3,7 @@
 // swing, and the state around the release.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -54,11 +55,17 @@ public:
 
     // Samples are taken at the start, then at the first step boundary at or after each
     // multiple of `sampleInterval` [s] (every step, when steps are longer), and at the end
-    // (finish()). `keepSamples`: whether the samples are kept for tracks(), angles() and
-    // swing() (a plot needs them); without, a run's record stays the same size however long
-    // it runs.
-    explicit RunRecord(double sampleInterval, bool keepSamples = true, SampleSink sink = {})
-        : interval_(sampleInterval), keepSamples_(keepSamples), sink_(std::move(sink))
+    // (finish()); the sink hears every one. `keepSamples`: whether samples are kept for
+    // tracks(), angles() and swing() (a plot needs them). Kept are at most `maxKept` a
+    // series, evenly thinned: the start, then those at the first boundary at or after each
+    // multiple of keptInterval() (at first the sample interval; when a series is full,
+    // every other sample is dropped and the interval doubled), and the end. So a run's
+    // record stays within a bound however long it runs, with samples kept or not.
+    static constexpr std::size_t kMaxKeptSamples = 4096;
+    explicit RunRecord(double sampleInterval, bool keepSamples = true, SampleSink sink = {},
+                       std::size_t maxKept = kMaxKeptSamples)
+        : interval_(sampleInterval), keptInterval_(sampleInterval), maxKept_(std::max<std::size_t>(maxKept, 2)),
+          keepSamples_(keepSamples), sink_(std::move(sink))
     {
     }
     // Called after every step (and once at the start).
@@ -67,6 +74,8 @@ public:
     void finish(sim::Host& host);
 
     double sampleInterval() const { return interval_; }
+    // The spacing of the kept samples [s]: the sample interval times a power of two.
+    double keptInterval() const { return keptInterval_; }
     const std::vector<std::string>& names() const { return names_; }
     const std::vector<std::string>& classes() const { return classes_; }
     const std::vector<std::vector<TrackSample>>& tracks() const { return tracks_; }
@@ -75,16 +84,24 @@ public:
     const Release& release() const { return release_; }
 
 private:
-    void sample(sim::Host& host);
+    // Takes a sample: to the sink when `toSink`, into the kept series when `keep`.
+    void sample(sim::Host& host, bool toSink, bool keep);
+    // Drops every other kept sample, by the rule of the doubled kept interval.
+    void thin();
+    std::size_t keptCount() const;
     void noteRelease(sim::Host& host);
     // The tether's swing now; false without a tether.
     bool swingNow(sim::Host& host, SwingSample& out);
 
     double interval_;
+    double keptInterval_;
+    std::size_t maxKept_;
     bool keepSamples_;
     SampleSink sink_;
     double nextSample_ = 0.0;
+    double nextKept_ = 0.0;
     double lastSampled_ = -1.0;
+    double lastKept_ = -1.0;
     std::size_t eventsSeen_ = 0;
     std::vector<std::string> names_, classes_;
     std::vector<std::vector<TrackSample>> tracks_;  // per vessel, in names_ order

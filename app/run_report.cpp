@@ -164,13 +164,13 @@ json runReport(sim::ScenarioRun& run, const RunRecord& record, double step)
             j["kind"] = "release";
             j["angle"] = r.angle;
         }
-        events.push_back(j);
+        events.push_back(std::move(j));
     }
     json report{{"scenario", utf8Path(run.scenario().file)},
                 {"title", utf8Text(firstLine(run.scenario().description))},
                 {"step", step},
                 {"endTime", host.simTime()},
-                {"events", events}};
+                {"events", std::move(events)}};  // moved: a timeline may hold millions
     if (r.happened) {
         report["release"] = {{"time", r.time},
                              {"angle", r.angle},

@@ -67,8 +67,8 @@ void checkNumbers(const sim::ClassConfig& cfg)
 
 void checkValues(const sim::ClassConfig& cfg)
 {
-    for (const auto& [key, value] : cfg.values)
-        fuzz::check(cfg.lines.count(key) == 1 && cfg.lines.at(key) > 0, "a key without its line");
+    for (const std::string& key : cfg.keys())
+        fuzz::check(cfg.line(key) > 0 && cfg.text(key), "a key without its line or value");
     try {
         checkNumbers(cfg);
     } catch (const sim::InputError&) {

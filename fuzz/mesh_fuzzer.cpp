@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::check(g.texture <= mesh.textures.size(), "a texture number past the list");
     }
     fuzz::check(mesh.materialNames.size() == mesh.materials.size(), "material names and materials differ in number");
-    const HostMesh copy = mesh;  // as each visual copies its template
-    fuzz::check(copy.materials.size() == mesh.materials.size(), "a copied mesh lost materials");
+    const std::vector<MATERIAL> copy = mesh.materials;  // as each visual copies its template's
+    fuzz::check(copy.size() == mesh.materials.size(), "a copied mesh lost materials");
     return 0;
 }

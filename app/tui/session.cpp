@@ -42,7 +42,7 @@ std::string refusal(const std::filesystem::path& file, const RunInputs& inputs)
 
 sim::Scenario startingActionsOnly(sim::Scenario scenario)
 {
-    std::erase_if(scenario.actions, [](const sim::ScenarioAction& a) { return a.time > 0.0 || a.kind == "end"; });
+    std::erase_if(scenario.actions, [](const sim::ScenarioAction& a) { return a.time > 0.0 || a.kind == sim::ActionKind::End; });
     return scenario;
 }
 

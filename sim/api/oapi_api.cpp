@@ -52,8 +52,8 @@ void oapiCameraGlobalPos(VECTOR3* pos)
 
 MATERIAL* oapiMeshMaterial(MESHHANDLE mesh, DWORD index)
 {
-    HostMesh* m = liveMesh(mesh) ? sim::partOf<HostMesh>(mesh) : nullptr;
-    sim::noteCallWithText(nullptr, "oapiMeshMaterial", m ? m->name.c_str() : nullptr, index);
+    VisualMesh* m = liveMesh(mesh) ? sim::partOf<VisualMesh>(mesh) : nullptr;
+    sim::noteCallWithText(nullptr, "oapiMeshMaterial", m ? m->file->name.c_str() : nullptr, index);
     if (!m || index >= m->materials.size())
         return nullptr;
     return &m->materials[index];

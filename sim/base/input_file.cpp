@@ -1,5 +1,6 @@
 #include "sim/base/input_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -67,6 +68,10 @@ std::string readInputText(const std::filesystem::path& file, const std::string& 
         std::ifstream in = openInputFile(file, what);
         InputLines lines(in, file);
         std::string text, line;
+        // The file's size at once, so that the text never holds itself twice while it grows.
+        std::error_code ec;
+        const std::uintmax_t size = std::filesystem::file_size(file, ec);
+        text.reserve(ec ? 0 : static_cast<std::size_t>(std::min(size, kMaxInputFileSize)) + 1);
         while (lines.next(line)) {
             text += line;
             text += '\n';

@@ -20,6 +20,10 @@ namespace sim {
 
 inline constexpr std::uintmax_t kMaxInputFileSize = 64u << 20;   // bytes (64 MiB)
 inline constexpr std::size_t kMaxInputLineLength = 64u << 10;    // bytes (64 KiB), line end excluded
+// What a reader holds while it reads a file and after, at most: this many times the
+// file's size, beyond a small constant (the manual states it; the tests hold each reader
+// to it with files of their shortest lines).
+inline constexpr std::size_t kReaderMemoryMultiple = 16;
 
 // Opens `file` for reading as bytes. Throws InputError "cannot read the <what>: <why>"
 // when it is missing, not a regular file, larger than kMaxInputFileSize, or refused by

@@ -1,8 +1,8 @@
 // What happened in a run, as the host saw it: for the run report and the tests.
 #pragma once
 
+#include <deque>
 #include <string>
-#include <vector>
 
 #include "host/vector.h"
 
@@ -43,14 +43,15 @@ struct HostEvent {
     VECTOR3 matePosGlobal{}, mateVelGlobal{};
 };
 
+// A deque, so that a run of millions of events never holds them twice while the log grows.
 class EventLog {
 public:
     void add(HostEvent e) { events_.push_back(std::move(e)); }
-    const std::vector<HostEvent>& all() const { return events_; }
+    const std::deque<HostEvent>& all() const { return events_; }
     void clear() { events_.clear(); }
 
 private:
-    std::vector<HostEvent> events_;
+    std::deque<HostEvent> events_;
 };
 
 }  // namespace sim

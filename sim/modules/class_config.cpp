@@ -1,5 +1,7 @@
 #include "sim/modules/class_config.h"
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <istream>
 
@@ -51,11 +53,11 @@ void checkNumbers(const ClassConfig& cfg)
 {
     const auto refuse = [&](const char* key, const std::optional<std::string>& problem) {
         if (problem)
-            throw InputError(cfg.file, cfg.lines.at(toLower(key)), *problem + ", not " + excerpt(*cfg.text(key)));
+            throw InputError(cfg.file, cfg.line(key), *problem + ", not " + excerpt(*cfg.text(key)));
     };
     const auto refusePoint = [&](const char* key, const std::optional<std::string>& problem) {
         if (problem)
-            throw InputError(cfg.file, cfg.lines.at(toLower(key)), *problem);
+            throw InputError(cfg.file, cfg.line(key), *problem);
     };
     if (const auto mass = cfg.number("Mass"))
         refuse("Mass", rangeProblem("Mass", *mass, kMassRange));
@@ -73,12 +75,67 @@ void checkNumbers(const ClassConfig& cfg)
 
 }  // namespace
 
+// Keys in the order of their lower-case spelling.
+bool keyLess(std::string_view a, std::string_view b)
+{
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+void ClassConfig::add(std::string_view key, std::string_view value, int lineNo)
+{
+    Entry e{static_cast<std::uint32_t>(text_.size()), 0, 0, lineNo};
+    text_.append(key);
+    e.value = static_cast<std::uint32_t>(text_.size());
+    text_.append(value);
+    e.valueEnd = static_cast<std::uint32_t>(text_.size());
+    entries_.push_back(e);
+}
+
+void ClassConfig::index()
+{
+    std::stable_sort(entries_.begin(), entries_.end(),
+                     [&](const Entry& a, const Entry& b) { return keyLess(keyOf(a), keyOf(b)); });
+    const Entry* twice = nullptr;  // the later of two entries of one key, the earliest such line
+    for (std::size_t i = 1; i < entries_.size(); ++i) {
+        if (equalsIgnoreCase(keyOf(entries_[i - 1]), keyOf(entries_[i])) && (!twice || entries_[i].line < twice->line))
+            twice = &entries_[i];
+    }
+    if (twice) {
+        const Entry& first = *find(keyOf(*twice));
+        throw InputError(file, twice->line, excerpt(keyOf(*twice)) + " is given twice: on line " +
+                                                std::to_string(first.line) + " and on line " + std::to_string(twice->line));
+    }
+}
+
+const ClassConfig::Entry* ClassConfig::find(std::string_view key) const
+{
+    const auto it = std::lower_bound(entries_.begin(), entries_.end(), key,
+                                     [&](const Entry& e, std::string_view k) { return keyLess(keyOf(e), k); });
+    return it != entries_.end() && equalsIgnoreCase(keyOf(*it), key) ? &*it : nullptr;
+}
+
 std::optional<std::string> ClassConfig::text(const std::string& key) const
 {
-    const auto it = values.find(toLower(key));
-    if (it == values.end())
+    const Entry* e = find(key);
+    if (!e)
         return std::nullopt;
-    return it->second;
+    return std::string(valueOf(*e));
+}
+
+int ClassConfig::line(const std::string& key) const
+{
+    const Entry* e = find(key);
+    return e ? e->line : 0;
+}
+
+std::vector<std::string> ClassConfig::keys() const
+{
+    std::vector<std::string> all;
+    for (const Entry& e : entries_)
+        all.emplace_back(keyOf(e));
+    return all;
 }
 
 std::optional<double> ClassConfig::number(const std::string& key) const
@@ -88,7 +145,7 @@ std::optional<double> ClassConfig::number(const std::string& key) const
         return std::nullopt;
     const auto parsed = parseDouble(*value);
     if (!parsed)
-        throw InputError(file, lines.at(toLower(key)), key + " is not a number: " + excerpt(*value));
+        throw InputError(file, line(key), key + " is not a number: " + excerpt(*value));
     return parsed;
 }
 
@@ -99,7 +156,7 @@ std::optional<VECTOR3> ClassConfig::vector(const std::string& key) const
         return std::nullopt;
     const auto parsed = parseNumbers(*value, 3);
     if (!parsed)
-        throw InputError(file, lines.at(toLower(key)), key + " needs three numbers: " + excerpt(*value));
+        throw InputError(file, line(key), key + " needs three numbers: " + excerpt(*value));
     return VECTOR3{(*parsed)[0], (*parsed)[1], (*parsed)[2]};
 }
 
@@ -148,19 +205,16 @@ ClassConfig readClassConfig(std::istream& in, const std::filesystem::path& file)
         const auto eq = line.find('=');
         if (eq == std::string_view::npos)
             throw InputError(file, lineNo, "expected 'Key = Value', found " + excerpt(line));
-        const std::string key = toLower(trim(line.substr(0, eq)));
+        const std::string_view key = trim(line.substr(0, eq));
         if (key.empty())
             throw InputError(file, lineNo, "a line has a value but no key");
-        if (const auto first = cfg.lines.find(key); first != cfg.lines.end())
-            throw InputError(file, lineNo, excerpt(trim(line.substr(0, eq))) + " is given twice: on line " +
-                                               std::to_string(first->second) + " and on line " + std::to_string(lineNo));
-        cfg.values.emplace(key, singleSpaced(line.substr(eq + 1)));
-        cfg.lines.emplace(key, lineNo);
+        cfg.add(key, singleSpaced(line.substr(eq + 1)), lineNo);
     }
     if (in.bad())
         throw InputError(file, "read error");
     if (inDockList)
         throw InputError(file, lineNo, "BEGIN_DOCKLIST without END_DOCKLIST");
+    cfg.index();
     checkNumbers(cfg);
     return cfg;
 }

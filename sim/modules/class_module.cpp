@@ -36,7 +36,7 @@ std::string nameProblem(const std::string& name)
 ClassModule loadClassModule(ModuleLoader& loader, const ClassConfig& cfg)
 {
     const std::string name = cfg.module().value_or("");
-    const int line = cfg.lines.at("module");
+    const int line = cfg.line("Module");
     if (const std::string problem = nameProblem(name); !problem.empty())
         throw InputError(cfg.file, line, problem);
     ClassModule m;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "host/vector.h"
+#include "sim/scenario/action_words.h"
 
 namespace sim {
 
@@ -38,11 +39,12 @@ struct ScenarioVessel {
     std::vector<Dock> docks;
 };
 
+// Some 48 bytes, and only arguments too long to fit in them elsewhere: see action_words.h.
 struct ScenarioAction {
     double time = 0.0;              // simulation time [s]
-    std::string kind;               // see actions.h
-    std::vector<std::string> args;
+    ActionKind kind = ActionKind::End;  // see scenario_actions.h
     int line = 0;
+    ActionArgs args;
 };
 
 struct ScenarioCamera {
@@ -78,7 +80,7 @@ inline constexpr double kMaxAttitudeAngle = 360.0;  // each AROT angle, either w
 // years, which even the shortest step (1 ms) reaches in 1e12 steps, the most a run takes.
 inline constexpr double kMaxTime = 1e9;
 Scenario readScenario(const std::filesystem::path& file);
-Scenario parseScenario(const std::string& text, const std::filesystem::path& file);
+Scenario parseScenario(std::string text, const std::filesystem::path& file);
 
 // Writes a scenario in the same format; numbers with full precision so that reading it
 // back gives the same values. Throws std::invalid_argument, naming the value, for a number

@@ -21,23 +21,22 @@ namespace {
 constexpr long kMaxId = std::numeric_limits<int>::max();
 
 // A whole number that fits an int.
-bool isId(const std::string& word)
+bool isId(std::string_view word)
 {
     const auto n = parseInt(word);
     return n && *n >= std::numeric_limits<int>::min() && *n <= kMaxId;
 }
 
 struct ActionForm {
-    const char* kind;
     std::size_t minArgs, maxArgs;
 };
 
+// By ActionKind.
 constexpr std::array<ActionForm, 11> kForms{{
-    {"command", 1, 1}, {"click", 1, 1}, {"enter", 0, 0}, {"esc", 0, 0}, {"key", 1, 2}, {"thrust", 3, 3},
-    {"vc", 1, 1},      {"camera", 4, 4}, {"focus", 1, 1}, {"visual", 2, 2}, {"end", 0, 0},
+    {1, 1}, {1, 1}, {0, 0}, {0, 0}, {1, 2}, {3, 3}, {1, 1}, {4, 4}, {1, 1}, {2, 2}, {0, 0},
 }};
 
-std::optional<THGROUP_TYPE> groupType(const std::string& name)
+std::optional<THGROUP_TYPE> groupType(std::string_view name)
 {
     if (name == "main")
         return THGROUP_MAIN;
@@ -50,7 +49,7 @@ std::optional<THGROUP_TYPE> groupType(const std::string& name)
     return std::nullopt;
 }
 
-std::optional<Cockpit::Move> vcMove(const std::string& word)
+std::optional<Cockpit::Move> vcMove(std::string_view word)
 {
     if (word == "left")
         return Cockpit::Move::Left;
@@ -63,24 +62,29 @@ std::optional<Cockpit::Move> vcMove(const std::string& word)
     return std::nullopt;
 }
 
+// The camera action's three numbers.
+std::optional<std::vector<double>> cameraNumbers(const ActionArgs& args)
+{
+    return parseNumbers(std::string(args[1]) + " " + std::string(args[2]) + " " + std::string(args[3]), 3);
+}
+
 std::string checkArguments(const ScenarioAction& a)
 {
     const auto& args = a.args;
-    if (a.kind == "click" && !isId(args[0]))
+    if (a.kind == ActionKind::Click && !isId(args[0]))
         return "click needs a control id, found " + excerpt(args[0]);
-    if (a.kind == "key" && (!keyCode(args[0]) || (args.size() == 2 && args[1] != "up")))
+    if (a.kind == ActionKind::Key && (!keyCode(args[0]) || (args.size() == 2 && args[1] != "up")))
         return "key needs L, ENTER, ESC or a code 0xNN, and optionally 'up'";
-    if (a.kind == "thrust") {
+    if (a.kind == ActionKind::Thrust) {
         const auto level = parseDouble(args[2]);
         if (!groupType(args[1]) || !level || *level < 0.0 || *level > 1.0)
             return "thrust needs a vessel, a group (main, retro, hover or a number) and a level 0..1";
     }
-    if (a.kind == "vc" && !isId(args[0]) && !vcMove(args[0]) && args[0] != "leave")
+    if (a.kind == ActionKind::Vc && !isId(args[0]) && !vcMove(args[0]) && args[0] != "leave")
         return "vc needs a station id, left, right, up, down or leave";
-    if (a.kind == "camera" && ((args[0] != "follow" && args[0] != "place") ||
-                               !parseNumbers(args[1] + " " + args[2] + " " + args[3], 3)))
+    if (a.kind == ActionKind::Camera && ((args[0] != "follow" && args[0] != "place") || !cameraNumbers(args)))
         return "camera needs 'follow' or 'place' and three numbers";
-    if (a.kind == "visual" && args[1] != "create" && args[1] != "destroy")
+    if (a.kind == ActionKind::Visual && args[1] != "create" && args[1] != "destroy")
         return "visual needs a vessel and 'create' or 'destroy'";
     return "";
 }
@@ -91,9 +95,9 @@ HWND topDialog(Host& host)
     return open.empty() ? nullptr : open.back();
 }
 
-VesselRecord& namedVessel(Host& host, const std::string& name, const std::filesystem::path& file, int line)
+VesselRecord& namedVessel(Host& host, std::string_view name, const std::filesystem::path& file, int line)
 {
-    VesselRecord* v = host.findVessel(name);
+    VesselRecord* v = host.findVessel(std::string(name));
     if (!v)
         throw InputError(file, line, "no vessel " + excerpt(name));
     return *v;
@@ -119,17 +123,18 @@ void runDialogAction(Host& host, const ScenarioAction& a, const std::filesystem:
     HWND dialog = topDialog(host);
     bool done = false;
     if (!dialog)
-        host.warn(InputError(file, a.line, a.kind + ": no dialog is open").what());
-    else if (a.kind == "click")
+        host.warn(InputError(file, a.line, std::string(actionName(a.kind)) + ": no dialog is open").what());
+    else if (a.kind == ActionKind::Click)
         done = host.dialogs().click(dialog, static_cast<int>(*parseInt(a.args[0])));
-    else if (a.kind == "enter")
+    else if (a.kind == ActionKind::Enter)
         done = host.dialogs().pressEnter(dialog);
     else
         done = host.dialogs().pressEscape(dialog);
     if (dialog && !done)
         host.warn(InputError(file, a.line,
-                             a.kind == "click" ? "click: the open dialog has no button " + excerpt(a.args[0]) + " to click"
-                                               : a.kind + ": the open dialog has no button for it")
+                             a.kind == ActionKind::Click
+                                 ? "click: the open dialog has no button " + excerpt(a.args[0]) + " to click"
+                                 : std::string(actionName(a.kind)) + ": the open dialog has no button for it")
                       .what());
 }
 
@@ -142,7 +147,7 @@ constexpr double kLateSlack = 1e-9;  // [s]: an action this much after its time 
 
 }  // namespace
 
-std::optional<DWORD> keyCode(const std::string& name)
+std::optional<DWORD> keyCode(std::string_view name)
 {
     if (name == "L")
         return OAPI_KEY_L;
@@ -164,35 +169,39 @@ std::optional<DWORD> keyCode(const std::string& name)
     return std::nullopt;
 }
 
-std::string checkAction(const ScenarioAction& a)
+std::string parseAction(ScenarioAction& a, std::span<const std::string> words)
 {
-    const auto form = std::find_if(kForms.begin(), kForms.end(), [&](const ActionForm& f) { return a.kind == f.kind; });
-    if (form == kForms.end())
-        return "unknown action " + excerpt(a.kind);
-    if (a.args.size() < form->minArgs || a.args.size() > form->maxArgs)
-        return "wrong number of arguments for " + excerpt(a.kind);
+    const auto kind = actionKind(words[0]);
+    if (!kind)
+        return "unknown action " + excerpt(words[0]);
+    const ActionForm& form = kForms[static_cast<std::size_t>(*kind)];
+    if (words.size() - 1 < form.minArgs || words.size() - 1 > form.maxArgs)
+        return "wrong number of arguments for " + excerpt(words[0]);
+    a.kind = *kind;
+    a.args = ActionArgs(words.begin() + 1, words.end());
     return checkArguments(a);
 }
 
 std::string checkActionTarget(Host& host, const ScenarioAction& a)
 {
-    if (a.kind == "command") {
+    if (a.kind == ActionKind::Command) {
         const auto& list = host.customCommands().list();
         const bool known = std::any_of(list.begin(), list.end(), [&](const auto& c) { return c.label == a.args[0]; });
         return known ? "" : "no custom command " + excerpt(a.args[0]);
     }
-    if ((a.kind == "thrust" || a.kind == "focus" || a.kind == "visual") && !host.findVessel(a.args[0]))
+    const bool namesVessel = a.kind == ActionKind::Thrust || a.kind == ActionKind::Focus || a.kind == ActionKind::Visual;
+    if (namesVessel && !host.findVessel(std::string(a.args[0])))
         return "no vessel " + excerpt(a.args[0]);
-    if (a.kind == "thrust" && !hasGroup(*host.findVessel(a.args[0]), *groupType(a.args[1])))
+    if (a.kind == ActionKind::Thrust && !hasGroup(*host.findVessel(std::string(a.args[0])), *groupType(a.args[1])))
         return excerpt(a.args[0]) + " has no thruster group " + excerpt(a.args[1]);
     return "";
 }
 
 void runAction(Host& host, const ScenarioAction& a, const std::filesystem::path& file)
 {
-    std::string line = a.kind;
-    for (const auto& arg : a.args)
-        line += " " + arg;
+    std::string line = actionName(a.kind);
+    for (std::size_t i = 0; i < a.args.size(); ++i)
+        line.append(" ").append(a.args[i]);
     HostEvent e;
     e.time = host.simTime(), e.kind = EventKind::Action, e.text = line, e.scheduled = a.time;
     if (e.time > a.time + kLateSlack) {
@@ -202,32 +211,32 @@ void runAction(Host& host, const ScenarioAction& a, const std::filesystem::path&
     }
     host.events().add(std::move(e));
 
-    if (a.kind == "command") {
+    if (a.kind == ActionKind::Command) {
         if (!host.customCommands().pick(a.args[0]))
             throw InputError(file, a.line, "no custom command " + excerpt(a.args[0]));
-    } else if (a.kind == "click" || a.kind == "enter" || a.kind == "esc") {
+    } else if (a.kind == ActionKind::Click || a.kind == ActionKind::Enter || a.kind == ActionKind::Esc) {
         runDialogAction(host, a, file);
-    } else if (a.kind == "key") {
+    } else if (a.kind == ActionKind::Key) {
         if (host.focus())
             host.pressKey(*host.focus(), *keyCode(a.args[0]), a.args.size() == 1);
-    } else if (a.kind == "thrust") {
+    } else if (a.kind == ActionKind::Thrust) {
         if (!hasGroup(namedVessel(host, a.args[0], file, a.line), *groupType(a.args[1])))
             host.warn(InputError(file, a.line, "thrust: " + excerpt(a.args[0]) + " has no thruster group " +
                                                    excerpt(a.args[1]))
                           .what());
         setThrusterGroupLevel(namedVessel(host, a.args[0], file, a.line), *groupType(a.args[1]),
                               *parseDouble(a.args[2]));
-    } else if (a.kind == "vc") {
+    } else if (a.kind == ActionKind::Vc) {
         runVc(host, a, file);
-    } else if (a.kind == "camera") {
-        const auto v = *parseNumbers(a.args[1] + " " + a.args[2] + " " + a.args[3], 3);
+    } else if (a.kind == ActionKind::Camera) {
+        const auto v = *cameraNumbers(a.args);
         if (a.args[0] == "follow")
             host.followFocus({v[0], v[1], v[2]});
         else
             host.camera().place({v[0], v[1], v[2]});
-    } else if (a.kind == "focus") {
+    } else if (a.kind == ActionKind::Focus) {
         host.setFocus(namedVessel(host, a.args[0], file, a.line));
-    } else if (a.kind == "visual") {
+    } else if (a.kind == ActionKind::Visual) {
         VesselRecord& v = namedVessel(host, a.args[0], file, a.line);
         if (a.args[1] == "create")
             host.visuals().create(v);

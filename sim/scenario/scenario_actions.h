@@ -15,6 +15,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <span>
 
 #include "host/platform.h"
 #include "sim/scenario/scenario.h"
@@ -23,8 +25,10 @@ namespace sim {
 
 class Host;
 
-// The problem with an action's form (kind and arguments), or "" when it is well formed.
-std::string checkAction(const ScenarioAction& action);
+// Reads an action's kind and arguments from `words` (the kind's word first, then the
+// arguments) into `action`. Returns the problem with their form, or "" when they are well
+// formed.
+std::string parseAction(ScenarioAction& action, std::span<const std::string> words);
 
 // The problem an action would meet in `host` as it stands now (a vessel or command that
 // does not exist), or "": checked for every action before a run starts.
@@ -34,6 +38,6 @@ std::string checkActionTarget(Host& host, const ScenarioAction& action);
 void runAction(Host& host, const ScenarioAction& action, const std::filesystem::path& file);
 
 // A key name or code as a scan code; nothing when unknown.
-std::optional<DWORD> keyCode(const std::string& name);
+std::optional<DWORD> keyCode(std::string_view name);
 
 }  // namespace sim

@@ -6,6 +6,7 @@
 #include <limits>
 #include <map>
 #include <set>
+#include <span>
 #include <sstream>
 
 #include "sim/physics/earth.h"
@@ -24,7 +25,10 @@ constexpr long kMaxIndex = std::numeric_limits<int>::max();
 
 class Reader {
 public:
-    Reader(const std::string& text, std::filesystem::path file) : in_(text), file_(std::move(file)) {}
+    Reader(std::string text, std::filesystem::path file)
+        : size_(text.size()), in_(std::move(text)), file_(std::move(file))
+    {
+    }
 
     Scenario read();
 
@@ -45,6 +49,7 @@ private:
     void readLevels(std::string_view rest, std::vector<std::pair<int, double>>& out, const char* key) const;
     void readDockInfo(std::string_view rest, ScenarioVessel& v) const;
 
+    std::size_t size_;  // of the text [bytes]
     std::istringstream in_;
     std::filesystem::path file_;
     std::string raw_;
@@ -334,13 +339,24 @@ void Reader::readDockInfo(std::string_view rest, ScenarioVessel& v) const
         fail("DOCKINFO has no entries");
 }
 
+// The shortest action line, "0 end" and its line end [bytes]: the text left holds at most
+// one action for each of these.
+constexpr std::size_t kShortestActionLine = 6;
+
 void Reader::readActions(Scenario& s)
 {
     const int start = lineNo_;
+    // Room for every action the rest of the text could hold, taken at once, so that the list
+    // never holds itself twice while it grows; given back when much of it stayed unused.
+    const auto at = static_cast<std::size_t>(std::max<std::streamoff>(0, in_.tellg()));
+    s.actions.reserve(s.actions.size() + (size_ - std::min(at, size_)) / kShortestActionLine + 1);
     std::string_view line;
     while (next(line)) {
-        if (line == "END_ACTIONS")
+        if (line == "END_ACTIONS") {
+            if (s.actions.capacity() > 2 * s.actions.size())
+                s.actions.shrink_to_fit();
             return;
+        }
         const auto words = splitQuoted(line);
         if (!words)
             fail("unbalanced quotes in " + excerpt(line));
@@ -356,9 +372,7 @@ void Reader::readActions(Scenario& s)
                  excerpt((*words)[0]));
         if (!s.actions.empty() && a.time < s.actions.back().time)
             fail("actions must come in time order");
-        a.kind = (*words)[1];
-        a.args.assign(words->begin() + 2, words->end());
-        if (const std::string problem = checkAction(a); !problem.empty())
+        if (const std::string problem = parseAction(a, std::span(*words).subspan(1)); !problem.empty())
             fail(problem);
         s.actions.push_back(std::move(a));
     }
@@ -400,9 +414,9 @@ void checkDocking(const Scenario& s)
 
 }  // namespace
 
-Scenario parseScenario(const std::string& text, const std::filesystem::path& file)
+Scenario parseScenario(std::string text, const std::filesystem::path& file)
 {
-    Scenario s = Reader(text, file).read();
+    Scenario s = Reader(std::move(text), file).read();
     checkDocking(s);
     return s;
 }

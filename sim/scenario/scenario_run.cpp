@@ -38,7 +38,7 @@ double ScenarioRun::endTime(const RunOptions& options) const
     if (options.until >= 0.0)
         return options.until;
     for (const ScenarioAction& a : scenario_.actions) {
-        if (a.kind == "end")
+        if (a.kind == ActionKind::End)
             return a.time;
     }
     return kDefaultRunTime;
@@ -47,9 +47,12 @@ double ScenarioRun::endTime(const RunOptions& options) const
 void ScenarioRun::checkStep(double step, double end) const
 {
     sim::checkStep(step);
-    std::vector<ScenarioAction> due = pending();
-    std::erase_if(due, [&](const ScenarioAction& a) { return a.time > end + kTimeSlack; });
-    if (const StepProblem p = stepProblem(*host_, scenario_, due, step); !p.text.empty())
+    // The actions still due by `end`, in place (they are in time order): a scenario may hold
+    // millions, and a copy would hold them twice.
+    const auto first = scenario_.actions.begin() + static_cast<std::ptrdiff_t>(nextAction_);
+    const auto last = std::upper_bound(first, scenario_.actions.end(), end + kTimeSlack,
+                                       [](double t, const ScenarioAction& a) { return t < a.time; });
+    if (const StepProblem p = stepProblem(*host_, scenario_, std::span(first, last), step); !p.text.empty())
         throw InputError(scenario_.file, p.line, p.text);
 }
 
@@ -86,7 +89,7 @@ void ScenarioRun::runDueActions()
     while (nextAction_ < scenario_.actions.size() &&
            scenario_.actions[nextAction_].time <= host_->simTime() + kTimeSlack) {
         const ScenarioAction& a = scenario_.actions[nextAction_++];
-        if (a.kind != "end")
+        if (a.kind != ActionKind::End)
             runAction(*host_, a, scenario_.file);
         host_->watchDebugLine();
     }
@@ -128,9 +131,9 @@ Scenario ScenarioRun::saved()
     // A scripted run ends where its scenario says, or after the default time; a save keeps
     // that end, so that running the save ends where running the scenario straight does.
     const bool ownEnd = std::any_of(scenario_.actions.begin(), scenario_.actions.end(),
-                                    [](const ScenarioAction& a) { return a.kind == "end"; });
+                                    [](const ScenarioAction& a) { return a.kind == ActionKind::End; });
     if (scripted_ && !ownEnd && now < kDefaultRunTime - kTimeSlack) {
-        const ScenarioAction end{kDefaultRunTime - now, "end", {}, 0};
+        const ScenarioAction end{kDefaultRunTime - now, ActionKind::End, 0, {}};
         s.actions.insert(std::upper_bound(s.actions.begin(), s.actions.end(), end,
                                           [](const ScenarioAction& a, const ScenarioAction& b) { return a.time < b.time; }),
                          end);

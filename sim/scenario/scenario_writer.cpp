@@ -100,7 +100,7 @@ void requireFinite(const Scenario& s)
             require(std::isfinite(level), of + "THLEVEL " + std::to_string(index));
     }
     for (const ScenarioAction& a : s.actions)
-        require(std::isfinite(a.time), "the time of the action " + excerpt(a.kind));
+        require(std::isfinite(a.time), std::string("the time of the action ") + actionName(a.kind));
 }
 
 }  // namespace
@@ -131,9 +131,9 @@ std::string formatScenario(const Scenario& s)
     if (!s.actions.empty()) {
         out << "\nBEGIN_ACTIONS\n";
         for (const auto& a : s.actions) {
-            out << "  " << num(a.time) << " " << a.kind;
-            for (const auto& arg : a.args)
-                out << " " << quoted(arg);
+            out << "  " << num(a.time) << " " << actionName(a.kind);
+            for (std::size_t i = 0; i < a.args.size(); ++i)
+                out << " " << quoted(std::string(a.args[i]));
             out << "\n";
         }
         out << "END_ACTIONS\n";

@@ -41,13 +41,13 @@ StepProblem spinProblem(const Host& host, const Scenario& scenario, double step)
 
 // The first burn that starts so late that its vessel's orbit turns more than
 // kMaxBurnDelayTurn in the delay.
-StepProblem burnProblem(const Host& host, const std::vector<ScenarioAction>& pending, double step)
+StepProblem burnProblem(const Host& host, std::span<const ScenarioAction> pending, double step)
 {
     const double now = host.simTime();
     for (const ScenarioAction& a : pending) {
-        if (a.kind != "thrust" || a.time <= now || !(parseDouble(a.args[2]).value_or(0.0) > 0.0))
+        if (a.kind != ActionKind::Thrust || a.time <= now || !(parseDouble(a.args[2]).value_or(0.0) > 0.0))
             continue;
-        const VesselRecord* v = host.findVessel(a.args[0]);
+        const VesselRecord* v = host.findVessel(std::string(a.args[0]));
         if (!v)
             continue;
         const double starts = now + std::ceil((a.time - now) / step - kTimeSlack / step) * step;
@@ -76,7 +76,7 @@ void checkStep(double step)
             formatted("the step must be from %g s to %g s, not %g s", kMinStep, kMaxStep, step, 0));
 }
 
-StepProblem stepProblem(const Host& host, const Scenario& scenario, const std::vector<ScenarioAction>& pending,
+StepProblem stepProblem(const Host& host, const Scenario& scenario, std::span<const ScenarioAction> pending,
                         double step)
 {
     if (StepProblem p = spinProblem(host, scenario, step); !p.text.empty())

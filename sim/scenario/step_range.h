@@ -8,6 +8,7 @@
 // time between two steps starts late.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,7 @@ struct StepProblem {
     std::string text;
     int line = 0;
 };
-StepProblem stepProblem(const Host& host, const Scenario& scenario, const std::vector<ScenarioAction>& pending,
+StepProblem stepProblem(const Host& host, const Scenario& scenario, std::span<const ScenarioAction> pending,
                         double step);
 
 }  // namespace sim

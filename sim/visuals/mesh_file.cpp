@@ -1,11 +1,14 @@
 // The MSHX1 text mesh reader. Counts in the file are checked against what follows, and
-// nothing is reserved from a count before its lines are read, so a wrong count gives an
-// error rather than a huge allocation.
+// nothing is reserved from a count before its lines are read but a group's vertices (at
+// most 65536 of 32 bytes), so a wrong count gives an error rather than a huge allocation.
+// What it holds stays within a small multiple of the file (see kReaderMemoryMultiple):
+// vertices in single precision, groups in a deque, names in one string each list.
 
 #include "sim/visuals/mesh_file.h"
 
 #include <array>
 #include <cfloat>
+#include <deque>
 #include <charconv>
 #include <fstream>
 #include <istream>
@@ -129,12 +132,14 @@ MeshVertex parseVertex(MeshLines& lines, std::string_view text)
     const std::size_t n = words.size();
     if (n != 3 && n != 5 && n != 6 && n != 8)
         lines.fail("a vertex line holds 3, 5, 6 or 8 numbers (x y z [nx ny nz] [u v]), not " + std::to_string(n));
-    std::array<double, 8> x{};
+    std::array<float, 8> x{};
     for (std::size_t i = 0; i < n; ++i) {
         const auto v = parseDouble(words[i]);
         if (!v)
             lines.fail("vertex value " + excerpt(words[i]) + " is not a number");
-        x[i] = *v;
+        if (*v > FLT_MAX || *v < -FLT_MAX)
+            lines.fail("vertex value " + excerpt(words[i]) + " is beyond the single-precision range");
+        x[i] = static_cast<float>(*v);
     }
     MeshVertex vertex;
     vertex.pos = {x[0], x[1], x[2]};
@@ -169,6 +174,7 @@ void readGeometry(MeshLines& lines, const std::vector<std::string_view>& geomWor
         lines.fail("GEOM takes two counts: vertices and triangles");
     const long nv = countIn(lines, geomWords[1], "the GEOM vertex count", kMaxVertices);
     const long nt = countIn(lines, geomWords[2], "the GEOM triangle count", kMaxCount);
+    group.vertices.reserve(static_cast<std::size_t>(nv));
     for (long i = 0; i < nv; ++i)
         group.vertices.push_back(parseVertex(lines, lines.next("vertex line " + std::to_string(i + 1))));
     for (long i = 0; i < nt; ++i) {
@@ -254,7 +260,7 @@ MATERIAL readMaterial(MeshLines& lines, const std::string& expectedName)
     return m;
 }
 
-void readGroups(MeshLines& lines, HostMesh& mesh, std::vector<GroupRefs>& refs)
+void readGroups(MeshLines& lines, HostMesh& mesh, std::deque<GroupRefs>& refs)
 {
     const long n = keywordCount(lines, "GROUPS");
     for (long i = 0; i < n; ++i) {
@@ -272,20 +278,20 @@ void readMaterials(MeshLines& lines, HostMesh& mesh)
 {
     const long n = keywordCount(lines, "MATERIALS");
     for (long i = 0; i < n; ++i)
-        mesh.materialNames.emplace_back(singleSpaced(lines.next("material name " + std::to_string(i + 1))));
+        mesh.materialNames.push_back(singleSpaced(lines.next("material name " + std::to_string(i + 1))));
     for (long i = 0; i < n; ++i)
-        mesh.materials.push_back(readMaterial(lines, mesh.materialNames[static_cast<std::size_t>(i)]));
+        mesh.materials.push_back(readMaterial(lines, std::string(mesh.materialNames[static_cast<std::size_t>(i)])));
 }
 
 void readTextures(MeshLines& lines, HostMesh& mesh)
 {
     const long n = keywordCount(lines, "TEXTURES");
     for (long i = 0; i < n; ++i)
-        mesh.textures.emplace_back(singleSpaced(lines.next("texture name " + std::to_string(i + 1))));
+        mesh.textures.push_back(singleSpaced(lines.next("texture name " + std::to_string(i + 1))));
 }
 
 // Every group's material and texture number must name an entry of the lists.
-void checkReferences(MeshLines& lines, const HostMesh& mesh, const std::vector<GroupRefs>& refs)
+void checkReferences(MeshLines& lines, const HostMesh& mesh, const std::deque<GroupRefs>& refs)
 {
     for (std::size_t g = 0; g < mesh.groups.size(); ++g) {
         const MeshGroup& group = mesh.groups[g];
@@ -309,7 +315,7 @@ HostMesh readMesh(std::istream& in, const std::filesystem::path& file)
         lines.fail("the first line must be 'MSHX1', not " + excerpt(header));
 
     HostMesh mesh;
-    std::vector<GroupRefs> refs;
+    std::deque<GroupRefs> refs;
     readGroups(lines, mesh, refs);
     readMaterials(lines, mesh);
     readTextures(lines, mesh);

@@ -41,21 +41,39 @@ double Visuals::visualRange(const VesselRecord& vessel)
 
 const HostMesh* Visuals::meshTemplate(const std::string& name)
 {
-    if (const auto it = templates_.find(name); it != templates_.end())
-        return it->second.get();
+    return sharedTemplate(name).get();
+}
 
-    std::unique_ptr<HostMesh> mesh;
-    if (const auto relative = relativeName(name)) {
-        try {
-            mesh = std::make_unique<HostMesh>(readMeshFile(meshDir_ / (relative->string() + ".msh")));
-            mesh->name = name;
-        } catch (const InputError& e) {
-            warn_(e.what());
-        }
-    } else {
+std::shared_ptr<const HostMesh> Visuals::sharedTemplate(const std::string& name)
+{
+    if (const auto it = templates_.find(name); it != templates_.end())
+        return it->second;
+    return templates_.emplace(name, readTemplate(name)).first->second;
+}
+
+// The file a new name leads to: its template if another name read it already, else read now.
+std::shared_ptr<const HostMesh> Visuals::readTemplate(const std::string& name)
+{
+    const auto relative = relativeName(name);
+    if (!relative) {
         warn_(InputError(meshDir_, "mesh name " + excerpt(name) + " does not name a file below this folder").what());
+        return nullptr;
     }
-    return templates_.emplace(name, std::move(mesh)).first->second.get();
+    const std::filesystem::path file = meshDir_ / (relative->string() + ".msh");
+    std::error_code ec;
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(file, ec);
+    const std::filesystem::path key = ec ? file.lexically_normal() : resolved;
+    if (const auto it = files_.find(key); it != files_.end())
+        return it->second;
+    std::shared_ptr<HostMesh> mesh;
+    try {
+        mesh = std::make_shared<HostMesh>(readMeshFile(file));
+        mesh->name = name;
+    } catch (const InputError& e) {
+        warn_(e.what());
+    }
+    files_.emplace(key, mesh);
+    return mesh;
 }
 
 void Visuals::loadMeshes(const VesselRecord& vessel)
@@ -71,8 +89,14 @@ bool Visuals::create(VesselRecord& vessel)
     auto visual = std::make_unique<HostVisual>();
     visual->owner = &vessel;
     for (const MeshEntry& entry : vessel.meshes) {
-        const HostMesh* source = meshTemplate(entry.name);
-        visual->meshes.push_back(source ? std::make_unique<HostMesh>(*source) : nullptr);
+        std::shared_ptr<const HostMesh> file = sharedTemplate(entry.name);
+        std::unique_ptr<VisualMesh> mesh;
+        if (file) {
+            mesh = std::make_unique<VisualMesh>();
+            mesh->materials = file->materials;  // the visual's own, from the file's
+            mesh->file = std::move(file);
+        }
+        visual->meshes.push_back(std::move(mesh));
     }
     for (const auto& mesh : visual->meshes)
         if (mesh)

@@ -1,5 +1,6 @@
-// The host's visuals: the mesh templates read from the Meshes folder, and for each vessel
-// at most one visual holding its own copy of every mesh of the vessel. Visuals are created
+// The host's visuals: the mesh templates read from the Meshes folder, each file once
+// however many vessels and names use it, and for each vessel at most one visual holding,
+// for every mesh of the vessel, the shared template and its own copy of the materials. Visuals are created
 // and destroyed as the camera comes within range and leaves it (see visualRange), or on
 // request, and the vessel's module hears of each through clbkVisualCreated and
 // clbkVisualDestroyed.
@@ -35,9 +36,10 @@ public:
     Visuals(const Visuals&) = delete;
     Visuals& operator=(const Visuals&) = delete;
 
-    // The template of mesh `name`, read from <meshDir>/<name>.msh on first use. Null when
-    // the name leaves the mesh folder or the file is missing or malformed; the warning sink
-    // then hears once of it, with the file, the line and the problem.
+    // The template of mesh `name`, read from <meshDir>/<name>.msh on first use of that file
+    // (names that lead to one file, through any spelling or link, share its template). Null
+    // when the name leaves the mesh folder or the file is missing or malformed; the warning
+    // sink then hears once of it, with the file, the line and the problem.
     const HostMesh* meshTemplate(const std::string& name);
     // Reads the templates of every mesh the vessel added, so that a bad file is reported
     // while the vessel loads rather than when it first comes into view.
@@ -68,7 +70,12 @@ private:
     std::filesystem::path meshDir_;
     WarningSink warn_;
     bool automatic_ = true;
-    std::map<std::string, std::unique_ptr<HostMesh>> templates_;  // null: could not be read
+    std::shared_ptr<const HostMesh> sharedTemplate(const std::string& name);
+    std::shared_ptr<const HostMesh> readTemplate(const std::string& name);
+
+    // By name, and by the file's resolved path; null: could not be read.
+    std::map<std::string, std::shared_ptr<const HostMesh>> templates_;
+    std::map<std::filesystem::path, std::shared_ptr<const HostMesh>> files_;
     // Looked up by owner every step and by handle on every mesh call: hashed, so that the
     // cost of a look-up does not grow with the number of visuals.
     std::unordered_map<const VesselRecord*, std::unique_ptr<HostVisual>> visuals_;

@@ -1,5 +1,5 @@
 // A run's memory does not grow with its length: the program keeps what its report needs,
-// and tracks go to their file as they are sampled. Measured as the process's resident
+// tracks go to their file as they are sampled, and a plot's samples are thinned to a bound. Measured as the process's resident
 // peak (VmHWM, reset through /proc/self/clear_refs before each run).
 
 #include <fstream>
@@ -39,7 +39,8 @@ long statusField(const char* field)
 }
 
 // The resident peak [kB] of a run of `steps` steps of 10 s.
-long peakOfRun(const std::filesystem::path& scenario, long steps, const std::string& csv = {})
+long peakOfRun(const std::filesystem::path& scenario, long steps, const std::string& csv = {},
+               const std::string& plot = {})
 {
     std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from now
     app::RunCommandOptions options;
@@ -47,6 +48,7 @@ long peakOfRun(const std::filesystem::path& scenario, long steps, const std::str
     options.step = 10.0;
     options.until = 10.0 * static_cast<double>(steps);
     options.csv = csv;
+    options.plot = plot;
     options.progress = false;
     std::ostringstream report;
     EXPECT_EQ(app::runScenario(testing_support::buildTree(), options, report), 0);
@@ -75,6 +77,13 @@ TEST(RunMemory, ThreeHundredThousandStepsTakeNoMoreThanAThousand)
     const long withCsv = peakOfRun(scenario, 300000, csv.string());
     EXPECT_LT(withCsv - shortRun, 4 * 1024) << "with --csv " << withCsv << " kB";
     EXPECT_GT(std::filesystem::file_size(csv), 300000u * 80u);  // a row of some 100 bytes a sample
+
+    // With --plot the samples kept for the picture stay within their bound (4096 a series,
+    // thinned), where a sample a step would add some 40 MB.
+    const auto plot = tree.path() / "coast.png";
+    const long withPlot = peakOfRun(scenario, 300000, {}, plot.string());
+    EXPECT_LT(withPlot - shortRun, 4 * 1024) << "with --plot " << withPlot << " kB";
+    EXPECT_TRUE(std::filesystem::exists(plot));
 }
 
 TEST(RunProgress, TheLineSaysHowFarAndHowLongItWillTake)

@@ -1,5 +1,8 @@
 // The class configuration reader.
 
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "sim/modules/class_config.h"
@@ -25,6 +28,10 @@ TEST(ClassConfig, KeysCommentsAndDockList)
     EXPECT_EQ(cfg.number("mass"), 1500.0);  // keys in any case
     EXPECT_VEC_NEAR(*cfg.vector("INERTIA"), (VECTOR3{1, 2, 3}), 0.0);
     EXPECT_FALSE(cfg.module());
+    EXPECT_EQ(cfg.keys(), (std::vector<std::string>{"classname", "Inertia", "MASS"}));
+    EXPECT_EQ(cfg.line("Mass"), 3);
+    EXPECT_EQ(cfg.line("inertia"), 4);
+    EXPECT_EQ(cfg.line("Module"), 0);
     ASSERT_EQ(cfg.docks.size(), 1u);
     EXPECT_VEC_NEAR(cfg.docks[0].pos, (VECTOR3{0, 0, 1.5}), 0.0);
     EXPECT_VEC_NEAR(cfg.docks[0].rot, (VECTOR3{0, 1, 0}), 0.0);

@@ -193,3 +193,38 @@ TEST(HostileInput, TheProgramStopsAtOnceOnAScenarioItCannotRead)
         EXPECT_NE(r.output.find(c.file.string() + ": " + c.why), std::string::npos) << r.output;
     }
 }
+
+// Running out of memory is an error naming the input, on one line, exit 1: in a reader,
+// which names its file, and anywhere else in a run, where the program names the scenario.
+// The system's limit on the process's address space stands in for a machine without the
+// memory: a few MiB of actions ("0 esc", each one a timeline entry and a warning of the
+// report) are read within some 40 MB, but their run takes far more than 200 MB.
+TEST(HostileInput, RunningOutOfMemoryIsAnErrorNamingTheInput)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves terabytes of address space: no limit on it can be set here";
+#endif
+    ScratchTree tree;
+    std::string actions;
+    while (actions.size() < (4u << 20))
+        actions += "0 esc\n";
+    const fs::path scenario =
+        tree.write("many.scn", "BEGIN_SHIPS\nA:Payload\nSTATUS Orbiting Earth\nRPOS 6771000 0 0\nRVEL 0 7670 0\nEND\n"
+                               "END_SHIPS\nBEGIN_ACTIONS\n" + actions + "END_ACTIONS\n");
+    const struct {
+        int limit;  // [KiB] of address space
+        std::string message;
+    } cases[] = {
+        {40000, scenario.string() + ": cannot read the scenario: out of memory\n"},
+        {200000, "veskar-sim: error: out of memory with '" + scenario.string() +
+                     "': the run needs more memory than the system gives it\n"},
+    };
+    for (const auto& c : cases) {
+        const ProgramResult r = runProgramWithEnv(
+            "ulimit -v " + std::to_string(c.limit) + ";", "run " + scenario.string() + " --until 0");
+        EXPECT_EQ(r.exitCode, 1) << c.limit << ": " << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << c.limit << ": " << r.output;
+        EXPECT_EQ(r.output.find("bad_alloc"), std::string::npos) << c.limit << ": " << r.output;
+        EXPECT_EQ(r.output.find("terminate"), std::string::npos) << c.limit << ": " << r.output;
+    }
+}

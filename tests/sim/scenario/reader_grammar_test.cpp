@@ -112,8 +112,10 @@ TEST(ReaderGrammar, TheWordsOfAValueMeanTheSameHoweverTheyAreSpaced)
                          words + "\nMATERIAL " + words + "\n1 1 1 1\n1 1 1 1\n1 1 1 1 10\n0 0 0 1\nTEXTURES 1\n" + words +
                          ".dds\n"));
         EXPECT_EQ(mesh.groups.at(0).label, "front panel") << status;
-        EXPECT_EQ(mesh.materialNames.at(0), "front panel") << status;
-        EXPECT_EQ(mesh.textures.at(0), "front panel.dds") << status;
+        ASSERT_EQ(mesh.materialNames.size(), 1u) << status;
+        EXPECT_EQ(mesh.materialNames[0], "front panel") << status;
+        ASSERT_EQ(mesh.textures.size(), 1u) << status;
+        EXPECT_EQ(mesh.textures[0], "front panel.dds") << status;
     }
 }
 

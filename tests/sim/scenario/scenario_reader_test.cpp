@@ -76,7 +76,7 @@ TEST(ScenarioReader, ReadsEveryBlockAndKey)
     EXPECT_EQ(a.docks[0].matePort, 1);
     EXPECT_EQ(a.docks[0].mate, "B");
     ASSERT_EQ(s.actions.size(), 5u);
-    EXPECT_EQ(s.actions[0].args, std::vector<std::string>{"Veskar Payload Release"});
+    EXPECT_EQ(s.actions[0].args.list(), std::vector<std::string>{"Veskar Payload Release"});
     EXPECT_DOUBLE_EQ(s.actions[1].time, 10.5);
 }
 
@@ -112,8 +112,37 @@ TEST(ScenarioReader, WrittenTextReadsBackAsItWasRead)
         EXPECT_EQ(back.description, read.description) << c.what;
         if (!read.actions.empty()) {
             ASSERT_EQ(back.actions.size(), 1u) << c.what;
-            EXPECT_EQ(back.actions[0].args, read.actions[0].args) << c.what;
+            EXPECT_EQ(back.actions[0].args.list(), read.actions[0].args.list()) << c.what;
         }
+    }
+}
+
+// An action's arguments, packed into one string, come back as they were read, whatever
+// their length (a length over 127 bytes takes more than one byte to note) and number.
+TEST(ScenarioReader, ActionArgumentsOfEveryLengthComeBackWhole)
+{
+    const std::string ships = "BEGIN_SHIPS\nA\nRPOS 6771000 0 0\nRVEL 0 7672.6 0\nEND\nEND_SHIPS\n";
+    for (const std::size_t length : {1u, 15u, 16u, 127u, 128u, 16383u, 16384u, 60000u}) {
+        const std::string label(length, 'x');
+        const sim::Scenario s =
+            sim::parseScenario(ships + "BEGIN_ACTIONS\n1 command \"" + label + "\"\nEND_ACTIONS\n", "in.scn");
+        ASSERT_EQ(s.actions.size(), 1u) << length;
+        EXPECT_EQ(s.actions[0].args.list(), std::vector<std::string>{label}) << length;
+    }
+    const sim::Scenario s = sim::parseScenario(
+        ships + "BEGIN_ACTIONS\n1 command \"" + std::string(300, 'y') + "\"\n2 thrust A main 0.5\n3 key 0x1C up\n"
+                "END_ACTIONS\n",
+        "in.scn");
+    ASSERT_EQ(s.actions.size(), 3u);
+    EXPECT_EQ(s.actions[0].kind, sim::ActionKind::Command);
+    EXPECT_EQ(s.actions[0].args.list(), std::vector<std::string>{std::string(300, 'y')});
+    EXPECT_EQ(s.actions[1].kind, sim::ActionKind::Thrust);
+    EXPECT_EQ(s.actions[1].args.list(), (std::vector<std::string>{"A", "main", "0.5"}));
+    EXPECT_EQ(s.actions[2].args.list(), (std::vector<std::string>{"0x1C", "up"}));
+    for (const std::size_t length : {0u, 1u, 127u, 128u, 16384u, 70000u}) {
+        const std::string word(length, 'z');
+        const sim::ActionArgs args{"a", word, "", "b"};
+        EXPECT_EQ(args.list(), (std::vector<std::string>{"a", word, "", "b"})) << length;
     }
 }
 

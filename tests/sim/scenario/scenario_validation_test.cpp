@@ -212,7 +212,9 @@ TEST(ScenarioActions, EveryActionRunsAtTheFirstBoundaryAtOrAfterItsTime)
         EXPECT_EQ(e->text, x.text);
         EXPECT_GE(e->time, previous);
         previous = e->time;
-        const auto index = static_cast<std::size_t>(e - run.host().events().all().data());
+        const auto& all = run.host().events().all();
+        const auto index = static_cast<std::size_t>(
+            std::find_if(all.begin(), all.end(), [&](const sim::HostEvent& h) { return &h == e; }) - all.begin());
         EXPECT_GE(index, order) << x.action << " ran out of order";
         order = index;
     }
@@ -227,11 +229,12 @@ TEST(ScenarioActions, EveryActionRunsAtTheFirstBoundaryAtOrAfterItsTime)
 TEST(ScenarioActions, DialogActionsThatDoNothingAreWarnedOf)
 {
     sim::Scenario s = sim::readScenario(testing_support::buildTree() / "Scenarios" / "Veskar" / "payload-release.scn");
-    s.actions = {{1.0, "click", {"1"}, 41},
-                 {2.0, "command", {"Veskar Payload Release"}, 42},
-                 {3.0, "click", {"99"}, 43},
-                 {4.0, "esc", {}, 44},
-                 {5.0, "enter", {}, 45}};
+    using sim::ActionKind;
+    s.actions = {{1.0, ActionKind::Click, 41, {"1"}},
+                 {2.0, ActionKind::Command, 42, {"Veskar Payload Release"}},
+                 {3.0, ActionKind::Click, 43, {"99"}},
+                 {4.0, ActionKind::Esc, 44, {}},
+                 {5.0, ActionKind::Enter, 45, {}}};
     sim::ScenarioRun run(testing_support::buildTree(), s);
     run.run({0.1, 6.0});
     const std::string file = s.file.string();

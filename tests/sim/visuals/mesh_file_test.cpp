@@ -73,9 +73,9 @@ TEST(MeshFile, KeepsGroupsMaterialsAndTextures)
     EXPECT_EQ(g0.flags, 3u);
     EXPECT_FALSE(g0.noNormals);
     ASSERT_EQ(g0.vertices.size(), 3u);
-    EXPECT_VEC_NEAR(g0.vertices[1].pos, (VECTOR3{1, 0, 0}), 0.0);
-    EXPECT_VEC_NEAR(g0.vertices[1].normal, (VECTOR3{0, 0, -1}), 0.0);
-    EXPECT_EQ(g0.vertices[2].v, 1.0);
+    EXPECT_EQ(g0.vertices[1].pos, (std::array<float, 3>{1, 0, 0}));
+    EXPECT_EQ(g0.vertices[1].normal, (std::array<float, 3>{0, 0, -1}));
+    EXPECT_EQ(g0.vertices[2].v, 1.0f);
     ASSERT_EQ(g0.triangles.size(), 1u);
     EXPECT_EQ(g0.triangles[0], (std::array<std::uint16_t, 3>{0, 2, 1}));
 
@@ -83,12 +83,12 @@ TEST(MeshFile, KeepsGroupsMaterialsAndTextures)
     EXPECT_EQ(g1.material, 2u) << "a group without MATERIAL keeps the previous group's";
     EXPECT_EQ(g1.texture, 0u);
     EXPECT_TRUE(g1.noNormals);
-    EXPECT_VEC_NEAR(g1.vertices[0].normal, (VECTOR3{0, 0, 0}), 0.0);
-    EXPECT_EQ(g1.vertices[3].u, 0.5);
-    EXPECT_EQ(g1.vertices[3].v, 0.25);
+    EXPECT_EQ(g1.vertices[0].normal, (std::array<float, 3>{0, 0, 0}));
+    EXPECT_EQ(g1.vertices[3].u, 0.5f);
+    EXPECT_EQ(g1.vertices[3].v, 0.25f);
     EXPECT_EQ(g1.triangles.size(), 2u);
 
-    EXPECT_EQ(mesh.materialNames, (std::vector<std::string>{"dull", "shiny"}));
+    EXPECT_EQ(mesh.materialNames.list(), (std::vector<std::string>{"dull", "shiny"}));
     ASSERT_EQ(mesh.materials.size(), 2u);
     EXPECT_EQ(mesh.materials[0].power, 0.0f) << "the specular power defaults to 0";
     const MATERIAL& shiny = mesh.materials[1];
@@ -98,7 +98,7 @@ TEST(MeshFile, KeepsGroupsMaterialsAndTextures)
     EXPECT_EQ(shiny.specular.b, 1.0f);
     EXPECT_EQ(shiny.power, 25.5f);
     EXPECT_EQ(shiny.emissive.b, 0.03f);
-    EXPECT_EQ(mesh.textures, (std::vector<std::string>{"panel.dds"}));
+    EXPECT_EQ(mesh.textures.list(), (std::vector<std::string>{"panel.dds"}));
 }
 
 TEST(MeshFile, ErrorsNameTheLineAndTheProblem)
@@ -123,6 +123,7 @@ TEST(MeshFile, ErrorsNameTheLineAndTheProblem)
         {4, "GEOM 70000 1", 4, "the GEOM vertex count must be a whole number from 0 to 65536"},
         {6, "1 0", 6, "a vertex line holds 3, 5, 6 or 8 numbers"},
         {6, "1 zero 0", 6, "vertex value 'zero' is not a number"},
+        {5, "0 1e39 0", 5, "vertex value '1e39' is beyond the single-precision range"},
         {8, "0 1 3", 8, "triangle corner '3' is not a vertex index from 0 to 2"},
         {8, "0 1", 8, "a triangle line holds 3 vertex indices"},
         {3, "MATERIAL 2", 3, "group 1 uses material 2, but the file has 1"},

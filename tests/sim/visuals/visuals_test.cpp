@@ -2,6 +2,7 @@
 // range, and mesh files that cannot be read; in a host, and alone with their inputs given.
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -110,7 +111,7 @@ TEST_F(VisualsTest, EachVisualHoldsItsOwnCopyOfEveryMesh)
     EXPECT_NE(a0, b0);
     EXPECT_EQ(a.iface->GetMesh(va, 2), nullptr);
     EXPECT_EQ(a.iface->GetMesh(vb, 0), nullptr) << "another vessel's visual";
-    EXPECT_EQ(sim::partOf<HostMesh>(a1)->materials.size(), 2u);
+    EXPECT_EQ(sim::partOf<VisualMesh>(a1)->materials.size(), 2u);
     EXPECT_EQ(oapiMeshMaterial(a0, 2), nullptr);
 
     // A module's write reaches only its own visual's copy, at a stable address.
@@ -135,6 +136,42 @@ TEST_F(VisualsTest, EachVisualHoldsItsOwnCopyOfEveryMesh)
     // A new visual starts again from the file's materials.
     ASSERT_TRUE(host.visuals().create(a));
     EXPECT_TRUE(sameMaterial(*oapiMeshMaterial(a.iface->GetMesh(probe.lastVisual, 0), 0), box->materials[0]));
+}
+
+// A mesh file is read once, however many vessels use it and under whatever name leads to
+// it (another spelling, a link); the visuals share its geometry and each holds only its own
+// materials.
+TEST_F(VisualsTest, AMeshFileIsReadOnceAndSharedByEveryVisual)
+{
+    std::filesystem::create_symlink("box.msh", tree.path() / "Meshes" / "link.msh");
+    sim::VesselRecord& a = make("A", {"box"});
+    tree.write("Meshes/box.msh", "not a mesh any more");  // read already: never read again
+    sim::VesselRecord& b = make("B", {"./box", "link", ".//box"});
+    const HostMesh* box = host.visuals().meshTemplate("box");
+    ASSERT_NE(box, nullptr);
+    for (const char* name : {"./box", "link", ".//box"})
+        EXPECT_EQ(host.visuals().meshTemplate(name), box) << name;
+    EXPECT_TRUE(host.warnings().empty()) << host.warnings().front();
+
+    ASSERT_TRUE(host.visuals().create(a));
+    VISHANDLE va = probe.lastVisual;
+    ASSERT_TRUE(host.visuals().create(b));
+    VISHANDLE vb = probe.lastVisual;
+    const VisualMesh* a0 = sim::partOf<VisualMesh>(a.iface->GetMesh(va, 0));
+    std::vector<const VisualMesh*> bs;
+    for (UINT i = 0; i < 3; ++i)
+        bs.push_back(sim::partOf<VisualMesh>(b.iface->GetMesh(vb, i)));
+    EXPECT_EQ(a0->file.get(), box);
+    for (const VisualMesh* m : bs) {
+        EXPECT_EQ(m->file.get(), box);
+        EXPECT_NE(m->materials.data(), a0->materials.data()) << "each visual's own materials";
+    }
+    // A module's change stays in its visual's mesh: not in the file's, not in another's.
+    oapiMeshMaterial(b.iface->GetMesh(vb, 1), 1)->power = 99.0f;
+    EXPECT_EQ(box->materials[1].power, 9.0f);
+    EXPECT_EQ(a0->materials[1].power, 9.0f);
+    EXPECT_EQ(bs[0]->materials[1].power, 9.0f);
+    EXPECT_EQ(bs[1]->materials[1].power, 99.0f);
 }
 
 TEST_F(VisualsTest, CameraRangeCreatesAndDestroysTheVisualTwice)
