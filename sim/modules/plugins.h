@@ -10,6 +10,7 @@
 #pragma once
 
 #include <filesystem>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,8 +39,11 @@ struct PluginListEntry {
 };
 
 // The plug-ins a list file names, in order. Throws InputError naming the file and the
-// line for an unreadable file, a name that leaves Modules/Plugin/ or a name given twice.
+// line for an unreadable file, a name that leaves Modules/Plugin/ or a name given twice,
+// in any spelling of the same path ("X", "./X", "Sub//X", "Sub\\X"; both lines named).
 std::vector<PluginListEntry> readPluginList(const std::filesystem::path& file);
+// The same from a stream; `file` names it in errors.
+std::vector<PluginListEntry> readPluginList(std::istream& in, const std::filesystem::path& file);
 
 class Plugins {
 public:
@@ -63,6 +67,9 @@ public:
 
 private:
     std::unique_ptr<HostModule> load(const PluginListEntry& entry);
+    // Refuses two entries that reach the same file by different names (a symbolic link,
+    // letter case on a file system that ignores it), naming both lines.
+    void refuseSameFiles(const std::vector<PluginListEntry>& entries) const;
 
     std::filesystem::path listFile_;
     std::filesystem::path dir_;
