@@ -1,6 +1,7 @@
 #include "sim/modules/class_module.h"
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "sim/base/errors.h"
@@ -32,9 +33,10 @@ std::string nameProblem(const std::string& name)
     const auto relative = relativeName(name);
     if (!relative)
         return "Module = " + excerpt(name) + " is not a module name below Modules/";
-    // "./Plugin/X", "Plugin//X" and "plugin\\X" all start in the plug-in folder.
+    // "./Plugin/X", "Plugin//X" and "plugin\\X" all name a file in the plug-in folder
+    // ("Plugin" alone is Modules/Plugin.so).
     const std::filesystem::path normal = relative->lexically_normal();
-    if (!normal.empty() && equalsIgnoreCase(normal.begin()->string(), "Plugin"))
+    if (std::distance(normal.begin(), normal.end()) > 1 && equalsIgnoreCase(normal.begin()->string(), "Plugin"))
         return pluginProblem(name);
     return "";
 }

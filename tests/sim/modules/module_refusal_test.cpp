@@ -143,6 +143,10 @@ TEST(ModuleRefusal, APluginIsNeverAVesselClassHoweverItIsNamed)
     // The copy's start-up code ran as it loaded; it was unloaded again, and its exit code
     // withdrew its custom command.
     EXPECT_TRUE(host.customCommands().list().empty());
+    // A vessel module that is merely called so, beside the folder, is no plug-in.
+    fs::copy_file(testing_support::buildTree() / "Modules/QRM_Shade.so", modules / "Plugin.so");
+    writeClass(tree, "Shade", "Plugin");
+    EXPECT_NO_THROW(host.createVessel("v", "Shade"));
 }
 
 TEST(ModuleRefusal, EntryPointsAreTheModulesOwn)
