@@ -25,6 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::checkMessage(e.problem());
         return 0;
     }
+    fuzz::check(entries.size() <= sim::kMaxPlugins, "more plug-ins than a list may name");
     std::set<std::string> paths;
     int previous = 0;
     for (const sim::PluginListEntry& e : entries) {

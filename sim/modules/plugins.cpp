@@ -43,6 +43,8 @@ std::vector<PluginListEntry> readPluginList(std::istream& in, const std::filesys
         const auto [same, added] = byPath.emplace(relative->lexically_normal().generic_string(), entries.size());
         if (!added)
             throw InputError(file, line, listedTwice(entries[same->second], {name, line}));
+        if (entries.size() == kMaxPlugins)
+            throw InputError(file, line, "more than " + std::to_string(kMaxPlugins) + " plug-ins are listed");
         entries.push_back({name, line});
     }
     if (in.bad())

@@ -9,6 +9,7 @@
 // comment; blank lines are skipped. Without the file no plug-in is loaded.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <iosfwd>
 #include <memory>
@@ -33,14 +34,19 @@ namespace sim {
 // module's load address (its HMODULE on Windows).
 HINSTANCE instanceHandle(const HostModule& plugin);
 
+// Plug-ins a list may name at most (each is a library loaded into the program), so that
+// reading a list takes memory in proportion to this, whatever the file's length.
+inline constexpr std::size_t kMaxPlugins = 1000;
+
 struct PluginListEntry {
     std::string name;
     int line = 0;
 };
 
 // The plug-ins a list file names, in order. Throws InputError naming the file and the
-// line for an unreadable file, a name that leaves Modules/Plugin/ or a name given twice,
-// in any spelling of the same path ("X", "./X", "Sub//X", "Sub\\X"; both lines named).
+// line for an unreadable file, a name that leaves Modules/Plugin/, more than kMaxPlugins
+// names, or a name given twice in any spelling of the same path ("X", "./X", "Sub//X",
+// "Sub\\X"; both lines named).
 std::vector<PluginListEntry> readPluginList(const std::filesystem::path& file);
 // The same from a stream; `file` names it in errors.
 std::vector<PluginListEntry> readPluginList(std::istream& in, const std::filesystem::path& file);

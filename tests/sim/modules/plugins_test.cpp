@@ -4,12 +4,15 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sstream>
+#include <string>
 
 #include <gtest/gtest.h>
 
 #include "sim/core/current_host.h"
 #include "sim/base/errors.h"
 #include "sim/core/host.h"
+#include "sim/modules/plugins.h"
 #include "tests/support/test_tree.h"
 
 using testing_support::ScratchTree;
@@ -202,4 +205,20 @@ TEST(Plugins, DistinctPluginsInOneListAllLoad)
     host.plugins().start();
     ASSERT_EQ(host.plugins().loaded().size(), 2u);
     EXPECT_NE(host.plugins().loaded()[0]->library, host.plugins().loaded()[1]->library);
+}
+
+TEST(Plugins, AListNamesAtMostAThousandPlugins)
+{
+    std::string list = "; many\n";
+    for (std::size_t i = 0; i < sim::kMaxPlugins; ++i)
+        list += "P" + std::to_string(i) + "\n";
+    std::istringstream full(list);
+    EXPECT_EQ(sim::readPluginList(full, "Plugins.cfg").size(), sim::kMaxPlugins);
+    std::istringstream over(list + "\nOneMore\n");
+    try {
+        sim::readPluginList(over, "Plugins.cfg");
+        ADD_FAILURE() << "a list of more than " << sim::kMaxPlugins << " plug-ins was read";
+    } catch (const sim::InputError& e) {
+        EXPECT_EQ(std::string(e.what()), "Plugins.cfg:1003: more than 1000 plug-ins are listed");
+    }
 }
