@@ -88,7 +88,7 @@ TEST(ModuleRefusal, ForeignFilesAndNonFilesAreErrorsAtTheModuleLine)
         {"Other", [&](const fs::path& f) { module_bytes::write(f, otherMachine); },
          "it is for " + sim::describeMachine(sim::ModuleFormat::Elf, machine)},
         {"Empty", [](const fs::path& f) { module_bytes::write(f, ""); }, "the file is empty"},
-        {"Program", [](const fs::path& f) { fs::copy_file("/proc/self/exe", f); }, "it is a program"},
+        {"Program", [](const fs::path& f) { fs::copy_file("/bin/true", f); }, "it is a program"},
         {"Folder", [](const fs::path& f) { fs::create_directories(f); }, "it is a folder, not a file"},
         {"Fifo", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }, "it is a named pipe (FIFO)"},
         {"Device", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }, "it is a character device"},
