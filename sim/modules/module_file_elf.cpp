@@ -54,7 +54,10 @@ constexpr std::uint64_t kFlags1 = 0x6ffffffb, kPie = 0x08000000;  // DT_FLAGS_1,
 
 struct Range {
     std::uint64_t start, length;
-    bool contains(std::uint64_t at, std::uint64_t n) const { return at >= start && at - start <= length && n <= length - (at - start); }
+    bool contains(std::uint64_t at, std::uint64_t n) const
+    {
+        return at >= start && at - start <= length && n <= length - (at - start);
+    }
 };
 
 class ElfCheck {
@@ -66,7 +69,8 @@ public:
 
     std::string problem()
     {
-        for (auto step : {&ElfCheck::header, &ElfCheck::segments, &ElfCheck::inImage, &ElfCheck::dynamic, &ElfCheck::sections}) {
+        for (auto step :
+             {&ElfCheck::header, &ElfCheck::segments, &ElfCheck::inImage, &ElfCheck::dynamic, &ElfCheck::sections}) {
             if (std::string p = (this->*step)(); !p.empty())
                 return p;
         }
