@@ -16,7 +16,9 @@ struct ClassModule {
 
 // Loads the module `cfg` names. Throws InputError naming the configuration's file and its
 // Module line when the name is empty, carries a file suffix, leaves the modules folder,
-// names a plug-in, or the module is missing, cannot be loaded or lacks ovcInit/ovcExit.
+// names or resolves into the plug-in folder (Modules/Plugin/), or the module is missing,
+// cannot be loaded or lacks an ovcInit or ovcExit of its own (a module refused after it
+// loaded is unloaded again).
 ClassModule loadClassModule(ModuleLoader& loader, const ClassConfig& cfg);
 
 }  // namespace sim

@@ -41,6 +41,43 @@ const char* suffix()
     return ".dll";
 }
 
+ModuleKind kind()
+{
+    ModuleKind k;
+    k.format = ModuleFormat::Pe;
+    k.littleEndian = true;
+#if defined(_M_X64) || defined(__x86_64__)
+    k.wide = true;
+    k.machine = 0x8664;  // IMAGE_FILE_MACHINE_AMD64
+#elif defined(_M_ARM64) || defined(__aarch64__)
+    k.wide = true;
+    k.machine = 0xAA64;  // IMAGE_FILE_MACHINE_ARM64
+#elif defined(_M_IX86) || defined(__i386__)
+    k.wide = false;
+    k.machine = 0x14c;  // IMAGE_FILE_MACHINE_I386
+#else
+#error "the module check does not know this machine's PE machine type"
+#endif
+    return k;
+}
+
+std::optional<FileIdentity> identity(const std::filesystem::path& path)
+{
+    // Opened for no access at all, only to ask which file it is (a folder too).
+    HANDLE h = CreateFileW(std::filesystem::absolute(path).c_str(), 0,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const BOOL ok = GetFileInformationByHandle(h, &info);
+    CloseHandle(h);
+    if (!ok)
+        return std::nullopt;
+    return FileIdentity{info.dwVolumeSerialNumber,
+                        (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
 bool loaded(const std::filesystem::path& file)
 {
     return GetModuleHandleW(std::filesystem::absolute(file).c_str()) != nullptr;
@@ -67,7 +104,16 @@ void unload(void* handle)
 
 void* symbol(void* handle, const char* name)
 {
-    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle), name));
+    // GetProcAddress searches the module's own export table alone, never the libraries it
+    // imports from. An export may still forward to another library ("Other.Name"): then
+    // the address lies in that library, which the check of the owner below refuses.
+    void* found = reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle), name));
+    HMODULE owner = nullptr;
+    if (!found || !GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                                      static_cast<LPCWSTR>(found), &owner) ||
+        owner != static_cast<HMODULE>(handle))
+        return nullptr;
+    return found;
 }
 
 HINSTANCE instance(void* handle)

@@ -9,7 +9,9 @@
 // comment; blank lines are skipped. Without the file no plug-in is loaded.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,14 +34,22 @@ namespace sim {
 // module's load address (its HMODULE on Windows).
 HINSTANCE instanceHandle(const HostModule& plugin);
 
+// Plug-ins a list may name at most (each is a library loaded into the program), so that
+// reading a list takes memory in proportion to this, whatever the file's length.
+inline constexpr std::size_t kMaxPlugins = 1000;
+
 struct PluginListEntry {
     std::string name;
     int line = 0;
 };
 
 // The plug-ins a list file names, in order. Throws InputError naming the file and the
-// line for an unreadable file, a name that leaves Modules/Plugin/ or a name given twice.
+// line for an unreadable file, a name that leaves Modules/Plugin/, more than kMaxPlugins
+// names, or a name given twice in any spelling of the same path ("X", "./X", "Sub//X",
+// "Sub\\X"; both lines named).
 std::vector<PluginListEntry> readPluginList(const std::filesystem::path& file);
+// The same from a stream; `file` names it in errors.
+std::vector<PluginListEntry> readPluginList(std::istream& in, const std::filesystem::path& file);
 
 class Plugins {
 public:
@@ -63,6 +73,9 @@ public:
 
 private:
     std::unique_ptr<HostModule> load(const PluginListEntry& entry);
+    // Refuses two entries that reach the same file by different names (a symbolic link,
+    // letter case on a file system that ignores it), naming both lines.
+    void refuseSameFiles(const std::vector<PluginListEntry>& entries) const;
 
     std::filesystem::path listFile_;
     std::filesystem::path dir_;

@@ -138,8 +138,14 @@ const Case kCases[] = {
      },
      "a.cfg", [](const fs::path& f) { sim::readClassConfig(f); }},
     // Smaller: the list's check for a name given twice compares each name with those before.
+    // As many short names as a list may hold, then comments.
     {"plug-in list of names",
-     [] { return repeated(kFileSize / 16, [](std::size_t i) { return shortName(i) + "\n"; }); }, "Plugins.cfg",
+     [] {
+         return repeated(kFileSize / 16, [](std::size_t i) {
+             return i < sim::kMaxPlugins ? shortName(i) + "\n" : std::string(";\n");
+         });
+     },
+     "Plugins.cfg",
      [](const fs::path& f) { sim::readPluginList(f); }},
 };
 

@@ -4,12 +4,15 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sstream>
+#include <string>
 
 #include <gtest/gtest.h>
 
 #include "sim/core/current_host.h"
 #include "sim/base/errors.h"
 #include "sim/core/host.h"
+#include "sim/modules/plugins.h"
 #include "tests/support/test_tree.h"
 
 using testing_support::ScratchTree;
@@ -25,8 +28,9 @@ struct PluginTree {
     }
     void copy(const char* file, const std::string& name) const
     {
-        std::filesystem::create_directories(tree.path() / "Modules/Plugin");
-        std::filesystem::copy_file(file, tree.path() / "Modules/Plugin" / (name + ".so"));
+        const std::filesystem::path to = tree.path() / "Modules/Plugin" / (name + ".so");
+        std::filesystem::create_directories(to.parent_path());
+        std::filesystem::copy_file(file, to);
     }
     std::filesystem::path plugin() const { return tree.path() / "Modules/Plugin/TestPlugin.so"; }
     ScratchTree tree;
@@ -145,5 +149,76 @@ TEST(Plugins, BadListsAndModulesNameTheListLineAndStartNothing)
         EXPECT_TRUE(host.plugins().loaded().empty()) << message;
         EXPECT_TRUE(host.customCommands().list().empty()) << message;
         EXPECT_EQ(log.text(), c.log) << message;
+    }
+}
+
+TEST(Plugins, APluginListedTwiceUnderAnySpellingIsRefusedNamingBothLines)
+{
+    // The list is refused before any plug-in loads: each duplicate names its own line and
+    // the first one's. Spellings of one path are caught as the list is read; other names
+    // for one file (links, and letter case where the file system ignores it) by the file's
+    // identity.
+    const struct {
+        const char* list;
+        const char* problem;  // after "Config/Plugins.cfg:"
+    } cases[] = {
+        {"TestPlugin\nTestPlugin\n", "2: plug-in 'TestPlugin' is listed twice (first on line 1)"},
+        {"TestPlugin\n./TestPlugin\n", "2: plug-in './TestPlugin' is listed twice (first on line 1, as 'TestPlugin')"},
+        {"TestPlugin ; the first\n\t TestPlugin  \t\n", "2: plug-in 'TestPlugin' is listed twice (first on line 1)"},
+        {"; both\nSub/TestPlugin\nSub//TestPlugin\n", "3: plug-in 'Sub//TestPlugin' is listed twice (first on line 2"},
+        {"Sub\\TestPlugin\nSub/./TestPlugin\n", "2: plug-in 'Sub/./TestPlugin' is listed twice (first on line 1"},
+        {"Linked\nTestPlugin\n", "2: plug-in 'TestPlugin' is listed twice (first on line 1, as 'Linked'): both reach"},
+        {"TestPlugin\nHard\n", "2: plug-in 'Hard' is listed twice (first on line 1, as 'TestPlugin'): both reach"},
+        {"TestPlugin\nHere/TestPlugin\n", "2: plug-in 'Here/TestPlugin' is listed twice (first on line 1"},
+        {"Sub/TestPlugin\nLinkedSub/TestPlugin\n", "2: plug-in 'LinkedSub/TestPlugin' is listed twice (first on line 1"},
+    };
+    for (const auto& c : cases) {
+        PluginTree t(c.list);
+        const std::filesystem::path dir = t.tree.path() / "Modules/Plugin";
+        t.copy(TEST_PLUGIN, "Sub/TestPlugin");
+        std::filesystem::create_symlink("TestPlugin.so", dir / "Linked.so");
+        std::filesystem::create_hard_link(dir / "TestPlugin.so", dir / "Hard.so");
+        std::filesystem::create_directory_symlink(".", dir / "Here");
+        std::filesystem::create_directory_symlink("Sub", dir / "LinkedSub");
+        PluginLog log;
+        sim::Host host(t.tree.path());
+        std::string message = "(no error)";
+        try {
+            host.plugins().start();
+        } catch (const sim::InputError& e) {
+            message = e.what();
+        }
+        EXPECT_NE(message.find((t.tree.path() / "Config/Plugins.cfg").string() + ":" + c.problem), std::string::npos)
+            << message;
+        EXPECT_TRUE(host.plugins().loaded().empty()) << message;
+        EXPECT_EQ(log.text(), "") << message;  // none started, not even the first
+    }
+}
+
+TEST(Plugins, DistinctPluginsInOneListAllLoad)
+{
+    // Names alike but for the folder, and a subfolder's plug-in: different files.
+    PluginTree t("TestPlugin\nSub/TestPlugin\n");
+    t.copy(TEST_PLUGIN, "Sub/TestPlugin");
+    PluginLog log;
+    sim::Host host(t.tree.path());
+    host.plugins().start();
+    ASSERT_EQ(host.plugins().loaded().size(), 2u);
+    EXPECT_NE(host.plugins().loaded()[0]->library, host.plugins().loaded()[1]->library);
+}
+
+TEST(Plugins, AListNamesAtMostAThousandPlugins)
+{
+    std::string list = "; many\n";
+    for (std::size_t i = 0; i < sim::kMaxPlugins; ++i)
+        list += "P" + std::to_string(i) + "\n";
+    std::istringstream full(list);
+    EXPECT_EQ(sim::readPluginList(full, "Plugins.cfg").size(), sim::kMaxPlugins);
+    std::istringstream over(list + "\nOneMore\n");
+    try {
+        sim::readPluginList(over, "Plugins.cfg");
+        ADD_FAILURE() << "a list of more than " << sim::kMaxPlugins << " plug-ins was read";
+    } catch (const sim::InputError& e) {
+        EXPECT_EQ(std::string(e.what()), "Plugins.cfg:1003: more than 1000 plug-ins are listed");
     }
 }

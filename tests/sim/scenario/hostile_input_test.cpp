@@ -1,7 +1,8 @@
 // Input files are shared between users: every reader (scenario, class configuration,
 // mesh, plug-in list) refuses what is not a regular file before opening it, refuses a
 // file over 64 MiB and a line over 64 KiB naming file and line, and quotes offending text
-// only as a short, escaped excerpt. The program itself stops at once on such a scenario.
+// only as a short, escaped excerpt. The program itself stops at once on such a scenario,
+// and on a module cut short.
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -226,5 +227,22 @@ TEST(HostileInput, RunningOutOfMemoryIsAnErrorNamingTheInput)
         EXPECT_NE(r.output.find(c.message), std::string::npos) << c.limit << ": " << r.output;
         EXPECT_EQ(r.output.find("bad_alloc"), std::string::npos) << c.limit << ": " << r.output;
         EXPECT_EQ(r.output.find("terminate"), std::string::npos) << c.limit << ": " << r.output;
+    }
+}
+
+TEST(HostileInput, TheProgramReportsAModuleCutShortAtItsModuleLine)
+{
+    // An interrupted download of the tether module: an error and exit code 1, not a signal.
+    const fs::path whole = testing_support::buildTree() / "Modules" / "Veskar.so";
+    for (const std::uintmax_t size : {std::uintmax_t(0), std::uintmax_t(3000), fs::file_size(whole) - 1}) {
+        ScratchTree tree;
+        tree.copyFromBuild("Config/Vessels/Veskar.cfg");
+        tree.copyFromBuild("Modules/Veskar.so");
+        fs::resize_file(tree.path() / "Modules" / "Veskar.so", size);
+        const ProgramResult r = runProgram("--root " + tree.path().string() + " inspect Veskar");
+        EXPECT_EQ(r.exitCode, 1) << size << ": " << r.output;
+        EXPECT_NE(r.output.find((tree.path() / "Config/Vessels/Veskar.cfg").string() + ":3: cannot load module: not a "),
+                  std::string::npos)
+            << size << ": " << r.output;
     }
 }
