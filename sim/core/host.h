@@ -28,6 +28,7 @@
 #include "sim/physics/propagator.h"
 #include "sim/core/sim_clock.h"
 #include "sim/core/vessel_record.h"
+#include "sim/core/warning_list.h"
 #include "sim/visuals/visuals.h"
 
 namespace sim {
@@ -161,9 +162,11 @@ public:
     // The vessels' visuals and mesh templates.
     Visuals& visuals() { return visuals_; }
     // Problems with input that did not stop the host (a malformed mesh file, for one),
-    // each naming the file, the line and the problem, in the order met.
-    const std::vector<std::string>& warnings() const { return warnings_; }
-    void warn(std::string text) { warnings_.push_back(std::move(text)); }
+    // each naming the file, the line and the problem, in the order met: the first ones,
+    // each text once (see WarningList).
+    const std::vector<std::string>& warnings() const { return warnings_.kept(); }
+    const WarningList& warningList() const { return warnings_; }
+    void warn(std::string text) { warnings_.add(std::move(text)); }
 
     // A module's call the host refuses (its value could not be built with, see
     // sim/modules/vessel_geometry.h): noted here by the operation, which then changes
@@ -237,7 +240,7 @@ private:
     DialogOrigins dialogOrigins_{dialogs_};
     CustomCommands commands_{&dialogOrigins_};
     Visuals visuals_{root_ / "Meshes", [this](std::string text) { warn(std::move(text)); }};
-    std::vector<std::string> warnings_;
+    WarningList warnings_;
     std::vector<ModuleNote> modulesSeen_;
     std::string refusedCall_;  // the first refused call since the last look; empty for none
 };
