@@ -8,6 +8,7 @@
 #include "app/command_line.h"
 #include "app/commands.h"
 #include "app/install_root.h"
+#include "sim/base/memory_reserve.h"
 #include "sim/base/shown_text.h"
 
 namespace {
@@ -30,6 +31,7 @@ std::string inputOf(const app::Invocation& inv)
 
 int main(int argc, char** argv)
 {
+    sim::holdMemoryReserve();
     app::Invocation inv;
     try {
         inv = app::parseCommandLine(argc, argv, app::programFolder());

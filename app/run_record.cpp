@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "sim/physics/docking.h"
 
@@ -53,6 +54,12 @@ VECTOR3 farEndLocal(const sim::VesselRecord& tether, const HostDock& port)
 }
 
 }  // namespace
+
+RunRecord::~RunRecord()
+{
+    if (log_)
+        log_->unlisten(listener_);
+}
 
 void RunRecord::observe(sim::Host& host)
 {
@@ -160,9 +167,19 @@ void RunRecord::sample(sim::Host& host, bool toSink, bool keep)
 
 void RunRecord::noteRelease(sim::Host& host)
 {
-    const auto& events = host.events().all();
-    for (; eventsSeen_ < events.size(); ++eventsSeen_) {
-        const sim::HostEvent& e = events[eventsSeen_];
+    if (!log_) {  // every undocking heard, though the log keeps only the first ones
+        log_ = &host.events();
+        for (const sim::HostEvent& e : log_->all()) {
+            if (e.kind == sim::EventKind::Undock)
+                undockings_.push_back(e);
+        }
+        listener_ = log_->listen([this](const sim::HostEvent& e) {
+            if (e.kind == sim::EventKind::Undock && !release_.happened)
+                undockings_.push_back(e);
+        });
+    }
+    const std::vector<sim::HostEvent> heard = std::exchange(undockings_, {});
+    for (const sim::HostEvent& e : heard) {
         const TetherView view = findTether(host);
         if (release_.happened || e.kind != sim::EventKind::Undock || !view.tether || e.vessel != view.tether->name() ||
             e.port != static_cast<int>(view.payloadPort->index))

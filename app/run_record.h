@@ -68,6 +68,10 @@ public:
           keepSamples_(keepSamples), sink_(std::move(sink))
     {
     }
+    // The record hears the host's events from its first observe() on: the host outlives it.
+    ~RunRecord();
+    RunRecord(const RunRecord&) = delete;
+    RunRecord& operator=(const RunRecord&) = delete;
     // Called after every step (and once at the start).
     void observe(sim::Host& host);
     // Called once at the end: the last state is sampled when it was not yet.
@@ -102,7 +106,9 @@ private:
     double nextKept_ = 0.0;
     double lastSampled_ = -1.0;
     double lastKept_ = -1.0;
-    std::size_t eventsSeen_ = 0;
+    sim::EventLog* log_ = nullptr;  // the host's, listened to for undockings
+    int listener_ = -1;
+    std::vector<sim::HostEvent> undockings_;  // heard since the last look, until the release
     std::vector<std::string> names_, classes_;
     std::vector<std::vector<TrackSample>> tracks_;  // per vessel, in names_ order
     std::vector<std::pair<double, double>> angles_; // (time, payload angle) while docked

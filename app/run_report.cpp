@@ -8,6 +8,7 @@
 
 #include "app/display_text.h"
 #include "app/docked_whole.h"
+#include "sim/base/memory_reserve.h"
 #include "sim/base/shown_text.h"
 #include "sim/physics/earth.h"
 #include "sim/physics/orbit.h"
@@ -170,7 +171,15 @@ json runReport(sim::ScenarioRun& run, const RunRecord& record, double step)
                 {"title", utf8Text(firstLine(run.scenario().description))},
                 {"step", step},
                 {"endTime", host.simTime()},
-                {"events", std::move(events)}};  // moved: a timeline may hold millions
+                {"events", std::move(events)}};
+    if (const sim::EventLog& log = host.events(); log.leftOut() > 0) {  // what the log only counted
+        json leftOut = json::object();
+        for (std::size_t k = 0; k < sim::EventLog::kKinds; ++k) {
+            if (const std::size_t n = log.leftOut(static_cast<sim::EventKind>(k)))
+                leftOut[sim::eventKindName(static_cast<sim::EventKind>(k))] = n;
+        }
+        report["eventsLeftOut"] = std::move(leftOut);
+    }
     if (r.happened) {
         report["release"] = {{"time", r.time},
                              {"angle", r.angle},
@@ -187,6 +196,7 @@ json runReport(sim::ScenarioRun& run, const RunRecord& record, double step)
     json vessels = json::array();
     const std::vector<Body> bodies = bodiesOf(host);
     for (std::size_t i = 0; i < host.vesselCount(); ++i) {  // each vessel once, with the one body it is in
+        sim::throwIfMemoryRanOut();  // a safe point to stop (memory_reserve.h)
         const sim::VesselRecord& v = *host.vesselAt(i);
         const auto b = std::find_if(bodies.begin(), bodies.end(), [&](const Body& body) {
             return std::find(body.members.begin(), body.members.end(), &v) != body.members.end();
@@ -198,9 +208,16 @@ json runReport(sim::ScenarioRun& run, const RunRecord& record, double step)
     report["vessels"] = vessels;
     report["debugString"] = utf8Text(host.debugString());
     json warnings = json::array();  // input that did not stop the run, e.g. a bad mesh file
-    for (const std::string& w : host.warnings())
-        warnings.push_back(utf8Lenient(w));  // they quote paths and the files' own text
+    const sim::WarningList& given = host.warningList();
+    for (std::size_t i = 0; i < given.kept().size(); ++i) {
+        std::string w = utf8Lenient(given.kept()[i]);  // they quote paths and the files' own text
+        if (given.timesGiven(i) > 1)
+            w += " (given " + std::to_string(given.timesGiven(i)) + " times)";
+        warnings.push_back(std::move(w));
+    }
     report["warnings"] = warnings;
+    if (given.leftOut() > 0)
+        report["warningsLeftOut"] = given.leftOut();
     requireFiniteNumbers(report, "");
     return report;
 }
@@ -246,6 +263,22 @@ std::string describeEvent(const json& e)
     if (kind == "control-text")
         return "dialog shows \"" + shown(e.value("text", std::string())) + "\"";
     return kind + (e.contains("text") ? ": " + shown(e["text"].get<std::string>()) : std::string());
+}
+
+// The events of a kind, as the line naming how many were left out says them.
+std::string kindPlural(const std::string& kind)
+{
+    static const std::pair<const char*, const char*> plurals[] = {
+        {"action", "actions"},          {"command", "commands"},
+        {"dialog-open", "dialogs opened"}, {"dialog-close", "dialogs closed"},
+        {"control-text", "dialog text changes"}, {"dock", "dockings"},
+        {"undock", "undockings"},       {"debug", "debug line changes"},
+    };
+    for (const auto& [one, many] : plurals) {
+        if (kind == one)
+            return many;
+    }
+    return kind + " events";
 }
 
 // "periapsis 400.0 km, apoapsis 400.0 km, eccentricity 0.00000, period 92.4 min"
@@ -347,10 +380,16 @@ std::string renderRunReport(const json& report)
         out << "\nWarnings\n";
         for (const json& w : report["warnings"])
             out << "  " << shown(w.get<std::string>(), sim::kShownMessageLength) << "\n";
+        if (report.contains("warningsLeftOut"))
+            out << "  ... and " << report["warningsLeftOut"].get<std::size_t>() << " more warnings\n";
     }
     out << "\nTimeline\n";
     for (const json& e : report["events"])
         out << fmt("  %10.2f s  ", e["time"].get<double>()) << describeEvent(e) << "\n";
+    if (report.contains("eventsLeftOut")) {
+        for (const auto& [kind, n] : report["eventsLeftOut"].items())
+            out << "  ... and " << n.get<std::size_t>() << " more " << kindPlural(kind) << " (not listed)\n";
+    }
     if (report.contains("release"))
         renderRelease(out, report["release"]);
     else

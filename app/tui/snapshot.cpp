@@ -1,5 +1,6 @@
 #include "app/tui/snapshot.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/display_text.h"
@@ -121,17 +122,25 @@ void snapshotHost(sim::Host& host, ViewModel& view)
         if (const sim::DialogWindow* d = host.dialogs().dialog(open.back()))
             view.dialog = dialogState(*d);
 
-    // Input that did not stop the load (a bad mesh file, say) comes first, as of t = 0.
+    // Input that did not stop the load (a bad mesh file, say) comes first, as of t = 0,
+    // then the latest events: of all, the last kEventsKept lines.
     view.events.clear();
-    const auto& warnings = host.warnings();
-    const auto& all = host.events().all();
-    const std::size_t total = warnings.size() + all.size();
-    for (std::size_t i = total > kEventsKept ? total - kEventsKept : 0; i < total; ++i) {
-        if (i < warnings.size())
-            view.events.push_back({0.0, "warning: " + sim::shownText(app::utf8Lenient(warnings[i]), sim::kShownMessageLength)});
-        else
-            view.events.push_back({all[i - warnings.size()].time, describeEvent(host, all[i - warnings.size()])});
+    const sim::WarningList& warnings = host.warningList();
+    const auto& latest = host.events().latest();
+    const std::size_t events = std::min(latest.size(), kEventsKept);
+    const std::size_t warningLines = warnings.kept().size() + (warnings.leftOut() > 0 ? 1 : 0);
+    for (std::size_t i = warningLines - std::min(warningLines, kEventsKept - events); i < warningLines; ++i) {
+        if (i == warnings.kept().size()) {
+            view.events.push_back({0.0, "warning: ... and " + std::to_string(warnings.leftOut()) + " more warnings"});
+            continue;
+        }
+        std::string text = "warning: " + sim::shownText(app::utf8Lenient(warnings.kept()[i]), sim::kShownMessageLength);
+        if (warnings.timesGiven(i) > 1)
+            text += " (given " + std::to_string(warnings.timesGiven(i)) + " times)";
+        view.events.push_back({0.0, std::move(text)});
     }
+    for (std::size_t i = latest.size() - events; i < latest.size(); ++i)
+        view.events.push_back({latest[i].time, describeEvent(host, latest[i])});
     view.debugLine = fromWindows(host.debugString());
 }
 

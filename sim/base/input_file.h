@@ -13,8 +13,10 @@
 #include <istream>
 #include <new>
 #include <string>
+#include <type_traits>
 
 #include "sim/base/errors.h"
+#include "sim/base/memory_reserve.h"
 
 namespace sim {
 
@@ -54,12 +56,20 @@ private:
 };
 
 // Runs `read` (which reads `file`), turning an allocation failure into an InputError that
-// names the file.
+// names the file: one that threw, and one that the memory reserve let through while
+// reading (memory_reserve.h).
 template <typename Read>
 auto guardedRead(const std::filesystem::path& file, const std::string& what, Read read)
 {
     try {
-        return read();
+        if constexpr (std::is_void_v<decltype(read())>) {
+            read();
+            throwIfMemoryRanOut();
+        } else {
+            auto result = read();
+            throwIfMemoryRanOut();
+            return result;
+        }
     } catch (const std::bad_alloc&) {
         throw InputError(file, "cannot read the " + what + ": out of memory");
     }

@@ -1,8 +1,13 @@
 // What happened in a run, as the host saw it: for the run report and the tests.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <deque>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "host/vector.h"
 
@@ -43,15 +48,39 @@ struct HostEvent {
     VECTOR3 matePosGlobal{}, mateVelGlobal{};
 };
 
-// A deque, so that a run of millions of events never holds them twice while the log grows.
+// The events of a run, kept in proportion to what a person can read rather than to how
+// long the run is: of each kind the first kKeptPerKind, in the order they happened; the
+// rest only counted. Beside them the latest kLatestKept of all kinds, for a view that
+// shows what just happened. Listeners hear every event as it is added, kept or not.
 class EventLog {
 public:
-    void add(HostEvent e) { events_.push_back(std::move(e)); }
+    static constexpr std::size_t kKeptPerKind = 1000;
+    static constexpr std::size_t kLatestKept = 64;
+    static constexpr std::size_t kKinds = static_cast<std::size_t>(EventKind::Debug) + 1;
+    using Listener = std::function<void(const HostEvent&)>;
+
+    void add(HostEvent e);
+    // The kept events, in the order they happened. A deque: never held twice while it grows.
     const std::deque<HostEvent>& all() const { return events_; }
-    void clear() { events_.clear(); }
+    // The latest events, kept or not, oldest first.
+    const std::deque<HostEvent>& latest() const { return latest_; }
+    // How many events of `kind` were added but not kept.
+    std::size_t leftOut(EventKind kind) const { return leftOut_[static_cast<std::size_t>(kind)]; }
+    std::size_t leftOut() const;
+    void clear();
+
+    // `listener` hears every event added from now until unlisten(the returned id); it must
+    // be removed before what it refers to goes.
+    int listen(Listener listener);
+    void unlisten(int id);
 
 private:
     std::deque<HostEvent> events_;
+    std::deque<HostEvent> latest_;
+    std::array<std::size_t, kKinds> keptOf_{};
+    std::array<std::size_t, kKinds> leftOut_{};
+    std::vector<std::pair<int, Listener>> listeners_;
+    int nextListener_ = 0;
 };
 
 }  // namespace sim

@@ -12,6 +12,7 @@
 
 #include "host/module.h"
 #include "host/vessel.h"
+#include "sim/base/memory_reserve.h"
 #include "sim/physics/capture_search.h"
 #include "sim/physics/docking.h"
 #include "sim/physics/pointer_set.h"
@@ -28,6 +29,7 @@
 #include "sim/physics/propagator.h"
 #include "sim/core/sim_clock.h"
 #include "sim/core/vessel_record.h"
+#include "sim/core/warning_list.h"
 #include "sim/visuals/visuals.h"
 
 namespace sim {
@@ -161,9 +163,11 @@ public:
     // The vessels' visuals and mesh templates.
     Visuals& visuals() { return visuals_; }
     // Problems with input that did not stop the host (a malformed mesh file, for one),
-    // each naming the file, the line and the problem, in the order met.
-    const std::vector<std::string>& warnings() const { return warnings_; }
-    void warn(std::string text) { warnings_.push_back(std::move(text)); }
+    // each naming the file, the line and the problem, in the order met: the first ones,
+    // each text once (see WarningList).
+    const std::vector<std::string>& warnings() const { return warnings_.kept(); }
+    const WarningList& warningList() const { return warnings_; }
+    void warn(std::string text) { warnings_.add(std::move(text)); }
 
     // A module's call the host refuses (its value could not be built with, see
     // sim/modules/vessel_geometry.h): noted here by the operation, which then changes
@@ -198,8 +202,10 @@ private:
     void watchDebugLine(const StepTimes& t);
     void checkMotion(const StepTimes& t);
 
+    // Also where the host stops a run whose memory has run out (memory_reserve.h).
     void throwRefusedCall()
     {
+        throwIfMemoryRanOut();
         if (!refusedCall_.empty()) [[unlikely]]
             throwRefusedCallNow();
     }
@@ -237,7 +243,7 @@ private:
     DialogOrigins dialogOrigins_{dialogs_};
     CustomCommands commands_{&dialogOrigins_};
     Visuals visuals_{root_ / "Meshes", [this](std::string text) { warn(std::move(text)); }};
-    std::vector<std::string> warnings_;
+    WarningList warnings_;
     std::vector<ModuleNote> modulesSeen_;
     std::string refusedCall_;  // the first refused call since the last look; empty for none
 };

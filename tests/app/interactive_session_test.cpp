@@ -9,6 +9,7 @@
 
 #include "app/commands.h"
 #include "app/tui/session.h"
+#include "app/tui/snapshot.h"
 #include "app/tui/state_panel.h"
 #include "sim/scenario/scenario.h"
 #include "tests/support/test_tree.h"
@@ -480,4 +481,42 @@ TEST(InteractiveSession, WarningsOfTheLoadLeadTheEvents)
     EXPECT_EQ(v.events.front().text, "warning: Meshes/qrm-catcher.msh:2: the GROUPS count 'many' is not a number");
     EXPECT_EQ(v.events.front().time, 0.0);
     EXPECT_NE(v.events.back().text, v.events.front().text);
+}
+
+// A long session holds a bounded number of events and warnings, and the view still shows
+// the latest ones, after the warnings it keeps and a line counting those it does not.
+TEST(InteractiveSession, ALongSessionKeepsTheFirstEventsAndShowsTheLatest)
+{
+    Live live;
+    sim::Host& host = live.run.host();
+    const std::size_t warnings = sim::WarningList::kKept + 7;
+    for (std::size_t i = 0; i < warnings; ++i)
+        host.warn("a.scn:" + std::to_string(i + 1) + ": esc: no dialog is open");
+    const std::size_t before = host.events().all().size();
+    for (int i = 0; i < 10; ++i) {
+        sim::HostEvent e;
+        e.kind = sim::EventKind::Command, e.text = "C" + std::to_string(i);
+        host.events().add(e);
+    }
+    ViewModel v = live.session.view();
+    ASSERT_EQ(v.events.size(), app::tui::kEventsKept);
+    const auto at = [&](const std::string& text) {
+        return std::find_if(v.events.begin(), v.events.end(), [&](const auto& e) { return e.text == text; });
+    };
+    ASSERT_NE(at("warning: ... and 7 more warnings"), v.events.end());
+    EXPECT_LT(at("warning: ... and 7 more warnings"), at("command: C0"));
+    EXPECT_EQ(v.events.back().text, "command: C9");
+
+    const std::size_t commands = 3 * sim::EventLog::kKeptPerKind;
+    for (std::size_t i = 10; i < commands; ++i) {
+        sim::HostEvent e;
+        e.kind = sim::EventKind::Command, e.text = "C" + std::to_string(i);
+        host.events().add(e);
+    }
+    EXPECT_EQ(host.events().all().size(), before + sim::EventLog::kKeptPerKind);
+    EXPECT_EQ(host.events().leftOut(sim::EventKind::Command), commands - sim::EventLog::kKeptPerKind);
+    v = live.session.view();
+    ASSERT_EQ(v.events.size(), app::tui::kEventsKept);
+    EXPECT_EQ(v.events.front().text, "command: C" + std::to_string(commands - app::tui::kEventsKept));
+    EXPECT_EQ(v.events.back().text, "command: C" + std::to_string(commands - 1));
 }

@@ -198,8 +198,9 @@ TEST(HostileInput, TheProgramStopsAtOnceOnAScenarioItCannotRead)
 // Running out of memory is an error naming the input, on one line, exit 1: in a reader,
 // which names its file, and anywhere else in a run, where the program names the scenario.
 // The system's limit on the process's address space stands in for a machine without the
-// memory: a few MiB of actions ("0 esc", each one a timeline entry and a warning of the
-// report) are read within some 40 MB, but their run takes far more than 200 MB.
+// memory: a few MiB of actions ("0 esc", each one a warning too) are read within some 50
+// MB, and their run takes little more, since the report keeps the first of them and counts
+// the rest; 8000 vessels are read within a few MB, but their run takes some 45 MB.
 TEST(HostileInput, RunningOutOfMemoryIsAnErrorNamingTheInput)
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -209,24 +210,42 @@ TEST(HostileInput, RunningOutOfMemoryIsAnErrorNamingTheInput)
     std::string actions;
     while (actions.size() < (4u << 20))
         actions += "0 esc\n";
-    const fs::path scenario =
+    const fs::path many =
         tree.write("many.scn", "BEGIN_SHIPS\nA:Payload\nSTATUS Orbiting Earth\nRPOS 6771000 0 0\nRVEL 0 7670 0\nEND\n"
                                "END_SHIPS\nBEGIN_ACTIONS\n" + actions + "END_ACTIONS\n");
+    std::string ships;
+    for (int i = 0; i < 8000; ++i)
+        ships += "V" + std::to_string(i) + ":Payload\nSTATUS Orbiting Earth\nRPOS " + std::to_string(6771000 + 100 * i) +
+                 " 0 0\nRVEL 0 7670 0\nEND\n";
+    const fs::path fleet = tree.write("fleet.scn", "BEGIN_SHIPS\n" + ships + "END_SHIPS\n");
+    // Where the fleet runs out depends on the limit: in the run, or while a vessel's class
+    // file is read; either way on one line naming the scenario (and the vessel's line).
+    // An allocation may fail anywhere, inside a destructor too, and must not end the
+    // program in std::terminate: hence the several limits.
+    const std::string ranOut = "out of memory";
     const struct {
+        fs::path scenario;
         int limit;  // [KiB] of address space
+        int exitCode;
         std::string message;
     } cases[] = {
-        {40000, scenario.string() + ": cannot read the scenario: out of memory\n"},
-        {200000, "veskar-sim: error: out of memory with '" + scenario.string() +
-                     "': the run needs more memory than the system gives it\n"},
+        {many, 40000, 1, many.string() + ": cannot read the scenario: out of memory\n"},
+        {many, 200000, 0, ""},
+        {fleet, 24000, 1, ranOut}, {fleet, 28000, 1, ranOut}, {fleet, 32000, 1, ranOut},
+        {fleet, 35000, 1, ranOut}, {fleet, 38000, 1, ranOut}, {fleet, 40000, 1, ranOut},
     };
     for (const auto& c : cases) {
         const ProgramResult r = runProgramWithEnv(
-            "ulimit -v " + std::to_string(c.limit) + ";", "run " + scenario.string() + " --until 0");
-        EXPECT_EQ(r.exitCode, 1) << c.limit << ": " << r.output;
-        EXPECT_NE(r.output.find(c.message), std::string::npos) << c.limit << ": " << r.output;
-        EXPECT_EQ(r.output.find("bad_alloc"), std::string::npos) << c.limit << ": " << r.output;
-        EXPECT_EQ(r.output.find("terminate"), std::string::npos) << c.limit << ": " << r.output;
+            "ulimit -v " + std::to_string(c.limit) + ";", "run " + c.scenario.string() + " --until 0");
+        const std::string what = c.scenario.filename().string() + " within " + std::to_string(c.limit) + " KiB: ";
+        EXPECT_EQ(r.exitCode, c.exitCode) << what << r.output.substr(0, 2000);
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << what << r.output.substr(0, 2000);
+        if (c.exitCode != 0) {
+            EXPECT_NE(r.output.find(c.scenario.string()), std::string::npos) << what << r.output.substr(0, 2000);
+            EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << what << r.output.substr(0, 2000);
+        }
+        EXPECT_EQ(r.output.find("bad_alloc"), std::string::npos) << what << r.output.substr(0, 2000);
+        EXPECT_EQ(r.output.find("terminate"), std::string::npos) << what << r.output.substr(0, 2000);
     }
 }
 
