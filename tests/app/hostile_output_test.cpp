@@ -15,6 +15,8 @@
 
 namespace {
 
+using testing_support::readFile;
+
 // The shade burn scenario (one vessel, ends at 60 s) with its vessel renamed.
 std::string shadeBurnNamed(const std::string& name)
 {
@@ -23,21 +25,6 @@ std::string shadeBurnNamed(const std::string& name)
     for (std::size_t at = text.find("Shade1"); at != std::string::npos; at = text.find("Shade1", at + name.size()))
         text.replace(at, 6, name);
     return text;
-}
-
-std::string readFile(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// One word for /bin/sh, whatever it holds.
-std::string shellWord(const std::string& text)
-{
-    std::string out = "'";
-    for (const char c : text)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
 }
 
 constexpr const char* kEarlier = "an earlier file\n";

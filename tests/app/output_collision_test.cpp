@@ -18,22 +18,9 @@
 
 namespace {
 
+using testing_support::readFile;
+
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// One word for /bin/sh, whatever it holds.
-std::string shellWord(const std::string& text)
-{
-    std::string out = "'";
-    for (const char c : text)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
 
 // The program with `args` (each one word) in the folder `dir`.
 ProgramResult runIn(const fs::path& dir, const std::vector<std::string>& args)

@@ -20,17 +20,13 @@
 
 namespace {
 
+using testing_support::readFile;
+
 namespace fs = std::filesystem;
 
 constexpr std::chrono::seconds kPatience{120};  // the longest any wait here lasts
 constexpr const char* kEarlier = "an earlier file\n";
 constexpr std::uintmax_t kUnderWay = 16384;  // bytes of CSV: a few hundred rows, past the first buffer
-
-std::string readFile(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::vector<fs::path> temporaries(const fs::path& dir)
 {

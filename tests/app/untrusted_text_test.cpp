@@ -24,11 +24,7 @@ using testing_support::ScratchTree;
 
 namespace {
 
-std::string readFile(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing_support::readFile;
 
 // The shade burn scenario with `from` replaced by `to` everywhere.
 std::string shadeBurnWith(const std::string& from, const std::string& to)
@@ -37,14 +33,6 @@ std::string shadeBurnWith(const std::string& from, const std::string& to)
     for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
     return text;
-}
-
-std::string shellWord(const std::string& text)
-{
-    std::string out = "'";
-    for (const char c : text)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
 }
 
 struct HostileText {

@@ -11,6 +11,15 @@ struct ProgramResult {
     std::string output;  // stdout, and stderr too unless asked otherwise
 };
 
+// One word for /bin/sh, whatever it holds.
+inline std::string shellWord(const std::string& text)
+{
+    std::string out = "'";
+    for (const char c : text)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
 // `env` is put before the command, e.g. "PATH=/nonexistent".
 inline ProgramResult runProgramWithEnv(const std::string& env, const std::string& args, bool withStderr = true)
 {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace testing_support {
@@ -12,6 +13,13 @@ namespace testing_support {
 inline std::filesystem::path buildTree()
 {
     return VESKAR_BUILD_TREE;
+}
+
+// The whole of a file, as bytes ("" when it cannot be read).
+inline std::string readFile(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // A fresh, empty folder below the system's temporary folder, removed on destruction.
