@@ -22,7 +22,9 @@ std::string inputOf(const app::Invocation& inv)
     case Command::Inspect: return "class " + sim::excerpt(inv.inspect.className);
     case Command::Run:
     case Command::DefaultRun: return scenario(inv.run.scenario);
+#if VESKAR_INTERACTIVE
     case Command::Interactive: return scenario(inv.interactive.scenario);
+#endif
     default: return "the command line";
     }
 }
