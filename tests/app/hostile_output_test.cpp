@@ -16,16 +16,7 @@
 namespace {
 
 using testing_support::readFile;
-
-// The shade burn scenario (one vessel, ends at 60 s) with its vessel renamed.
-std::string shadeBurnNamed(const std::string& name)
-{
-    std::ifstream in(testing_support::buildTree() / "Scenarios" / "QRM" / "shade-burn.scn", std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    for (std::size_t at = text.find("Shade1"); at != std::string::npos; at = text.find("Shade1", at + name.size()))
-        text.replace(at, 6, name);
-    return text;
-}
+using testing_support::shadeBurnNamed;
 
 constexpr const char* kEarlier = "an earlier file\n";
 

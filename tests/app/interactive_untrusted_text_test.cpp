@@ -17,16 +17,9 @@
 
 namespace {
 
-using testing_support::terminalSafe;
+using testing_support::shadeBurnNamed;
 
-std::string shadeBurnNamed(const std::string& name)
-{
-    std::ifstream in(testing_support::buildTree() / "Scenarios" / "QRM" / "shade-burn.scn", std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    for (std::size_t at = text.find("Shade1"); at != std::string::npos; at = text.find("Shade1", at + name.size()))
-        text.replace(at, 6, name);
-    return text;
-}
+using testing_support::terminalSafe;
 
 TEST(InteractiveUntrustedText, TheViewShowsNoControlByteAndCutsLongTexts)
 {

@@ -22,6 +22,15 @@ inline std::string readFile(const std::filesystem::path& file)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The build tree's shade burn scenario (one vessel, ends at 60 s) with its vessel renamed.
+inline std::string shadeBurnNamed(const std::string& name)
+{
+    std::string text = readFile(buildTree() / "Scenarios" / "QRM" / "shade-burn.scn");
+    for (std::size_t at = text.find("Shade1"); at != std::string::npos; at = text.find("Shade1", at + name.size()))
+        text.replace(at, 6, name);
+    return text;
+}
+
 // A fresh, empty folder below the system's temporary folder, removed on destruction.
 class ScratchTree {
 public:
