@@ -1,7 +1,5 @@
 #include "app/docked_whole.h"
 
-#include "sim/physics/composite.h"
-#include "sim/physics/superstructure.h"
 
 namespace app {
 
@@ -43,23 +41,14 @@ std::string Body::names() const
 
 namespace {
 
-Body makeBody(const std::vector<sim::VesselRecord*>& members)
+Body fromHost(const sim::Body& b)
 {
-    Body b;
-    b.members = members;
-    if (members.size() == 1) {  // its own state, as the host holds it
-        const sim::VesselRecord& v = *members.front();
-        b.mass = v.mass();
-        b.cgPosGlobal = v.state.posGlobal;
-        b.cgVelGlobal = v.state.velGlobal;
-        return b;
-    }
-    sim::Composite whole;
-    whole.build(members);
-    b.mass = whole.mass;
-    b.cgPosGlobal = whole.cgGlobal;
-    b.cgVelGlobal = whole.velGlobal;
-    return b;
+    Body out;
+    out.members.assign(b.members.begin(), b.members.end());
+    out.mass = b.mass;
+    out.cgPosGlobal = b.cgPosGlobal;
+    out.cgVelGlobal = b.cgVelGlobal;
+    return out;
 }
 
 }  // namespace
@@ -67,26 +56,14 @@ Body makeBody(const std::vector<sim::VesselRecord*>& members)
 std::vector<Body> bodiesOf(sim::Host& host)
 {
     std::vector<Body> bodies;
-    sim::SuperstructureWalk walk;
-    for (std::size_t i = 0; i < host.vesselCount(); ++i) {
-        const std::vector<sim::VesselRecord*>& members = walk.from(*host.vesselAt(i));
-        if (!members.empty())
-            bodies.push_back(makeBody(members));
-    }
+    for (const sim::Body& b : host.bodies())
+        bodies.push_back(fromHost(b));
     return bodies;
 }
 
 Body bodyOf(sim::Host& host, const sim::VesselRecord& vessel)
 {
-    sim::SuperstructureWalk walk;
-    for (std::size_t i = 0; i < host.vesselCount(); ++i) {
-        const std::vector<sim::VesselRecord*>& members = walk.from(*host.vesselAt(i));
-        for (const sim::VesselRecord* m : members) {
-            if (m == &vessel)
-                return makeBody(members);
-        }
-    }
-    return {};  // not a vessel of this host
+    return fromHost(host.bodyOf(vessel));
 }
 
 std::string bodyText(const std::vector<std::string>& members)

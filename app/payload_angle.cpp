@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "sim/physics/composite.h"
 #include "sim/physics/docking.h"
 
 namespace app {
@@ -30,14 +29,12 @@ TetherView findTether(sim::Host& host)
     return {};
 }
 
-double currentPayloadAngle(const TetherView& view)
+double currentPayloadAngle(sim::Host& host, const TetherView& view)
 {
     if (!view.tether || !view.payloadPort->mate)
         return std::numeric_limits<double>::quiet_NaN();
-    sim::Composite whole;
-    whole.build(sim::superstructureOf(*view.tether));
     return payloadAngle(view.tether->state.posGlobal, view.tether->state.velGlobal, sim::portGlobalPos(*view.payloadPort),
-                        whole.cgGlobal);
+                        host.bodyOf(*view.tether).cgPosGlobal);
 }
 
 }  // namespace app

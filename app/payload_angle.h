@@ -27,6 +27,6 @@ struct TetherView {
 TetherView findTether(sim::Host& host);
 
 // The angle now, while a payload is docked; NaN otherwise.
-double currentPayloadAngle(const TetherView& view);
+double currentPayloadAngle(sim::Host& host, const TetherView& view);
 
 }  // namespace app

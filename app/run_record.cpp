@@ -158,7 +158,7 @@ void RunRecord::sample(sim::Host& host, bool toSink, bool keep)
     }
     if (!keep)
         return;
-    const double angle = currentPayloadAngle(findTether(host));
+    const double angle = currentPayloadAngle(host, findTether(host));
     if (!std::isnan(angle))
         angles_.emplace_back(host.simTime(), angle);
     if (haveLastSwing_ && lastSwing_.time == host.simTime())

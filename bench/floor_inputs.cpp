@@ -83,7 +83,7 @@ PluginState pluginOf(sim::Host& host, bool armed)
     p.portLocal = view.payloadPort->pos;
     p.docked = view.payloadPort->mate != nullptr;
     p.armed = armed;
-    p.previous = app::currentPayloadAngle(view);
+    p.previous = app::currentPayloadAngle(host, view);
     return p;
 }
 

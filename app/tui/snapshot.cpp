@@ -54,7 +54,7 @@ FocusState focusState(sim::Host& host, sim::VesselRecord& v)
         const HostDock* port = tether.payloadPort;
         if (port->mate && port->mate->owner)
             t.payload = fromWindows(port->mate->owner->name());
-        t.payloadAngle = app::currentPayloadAngle(tether) / kDegree;
+        t.payloadAngle = app::currentPayloadAngle(host, tether) / kDegree;
         f.tether = t;
     }
     f.visual = host.visuals().visualOf(v) != nullptr;

@@ -189,6 +189,21 @@ VesselRecord* Host::findVessel(const std::string& name) const
     return nullptr;
 }
 
+std::span<const Body> Host::bodies()
+{
+    bodies_.build(vessels_);
+    return bodies_.all();
+}
+
+const Body& Host::bodyOf(const VesselRecord& vessel)
+{
+    bodies_.build(vessels_);
+    const Body* b = bodies_.of(vessel);
+    if (!b)
+        throw std::logic_error("the host has no body for vessel " + vessel.name());
+    return *b;
+}
+
 bool Host::dock(HostDock& a, HostDock& b)
 {
     if (!attachPorts(a, b))

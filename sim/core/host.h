@@ -16,6 +16,7 @@
 #include "sim/physics/capture_search.h"
 #include "sim/physics/docking.h"
 #include "sim/physics/pointer_set.h"
+#include "sim/core/body_list.h"
 #include "sim/core/camera.h"
 #include "sim/core/cockpit.h"
 #include "sim/core/events.h"
@@ -105,6 +106,11 @@ public:
         double mjdStart = 0.0;  // modified Julian date at the start [days]
         double mjdEnd = 0.0;    // and at the end [days]
     };
+
+    // Every free vessel and docked whole once, as the vessels are now (see body_list.h).
+    std::span<const Body> bodies();
+    // The body `vessel` moves with; it must be a vessel of this host.
+    const Body& bodyOf(const VesselRecord& vessel);
 
     // Joins two free ports (the lighter side moves onto the other). False if refused.
     bool dock(HostDock& a, HostDock& b);
@@ -232,6 +238,7 @@ private:
     Journal journal_;
     EventLog events_;
     Propagator propagator_;
+    BodyList bodies_;
     CaptureMonitor capture_;
     Focus focus_;
     Camera camera_;

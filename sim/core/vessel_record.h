@@ -92,6 +92,9 @@ public:
     MemberList superstructure;
     bool postCreationDone = false;
 
+    // Its body in the host's body list at the list's last build (sim/core/body_list.h).
+    std::size_t bodyIndex = static_cast<std::size_t>(-1);
+
     // The rest of what the vessel declared.
     HostPropellant* defaultPropellant = nullptr;
     std::vector<std::unique_ptr<HostThrusterGroup>> thrusterGroups;

@@ -60,7 +60,7 @@ TEST(DefaultRun, ReleasesInTheStepBeforeTheAngleFallsThroughZero)
     std::vector<std::pair<double, double>> angles;  // (time, angle) at the start of each step
     const app::TetherView view = app::findTether(run.host());
     ASSERT_NE(view.tether, nullptr);
-    run.run({dt, -1.0}, [&](double t) { angles.emplace_back(t, app::currentPayloadAngle(view)); });
+    run.run({dt, -1.0}, [&](double t) { angles.emplace_back(t, app::currentPayloadAngle(run.host(), view)); });
 
     const sim::HostEvent* release = findEvent(run.host(), sim::EventKind::Undock);
     ASSERT_NE(release, nullptr);

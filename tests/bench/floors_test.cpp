@@ -28,7 +28,7 @@ std::unique_ptr<sim::ScenarioRun> runTo(double t, double* before = nullptr)
     double last = NAN, now = NAN;
     run->run({kStep, t}, [&](double) {
         last = now;
-        now = app::currentPayloadAngle(app::findTether(run->host()));
+        now = app::currentPayloadAngle(run->host(), app::findTether(run->host()));
     });
     if (before)
         *before = last;
@@ -74,7 +74,7 @@ TEST(PluginFloor, AngleAndTextAsThePluginShowsThem)
     bench::PluginState plugin = bench::pluginOf(host, true);
     plugin.refreshTimer = 0.1;  // due: the text is written in this call
     EXPECT_FALSE(bench::pluginFloor(bench::worldOf(host), plugin, kStep));
-    EXPECT_NEAR(plugin.angle, app::currentPayloadAngle(app::findTether(host)), 1e-12);
+    EXPECT_NEAR(plugin.angle, app::currentPayloadAngle(host, app::findTether(host)), 1e-12);
 
     // At 0.1-s steps the plug-in writes its text every other step; two calls on the same
     // state leave it written from this state.

@@ -1,0 +1,66 @@
+#include "sim/core/body_list.h"
+
+#include "sim/physics/composite.h"
+
+namespace sim {
+
+namespace {
+
+// A body's mass, centre of gravity and spin: a lone vessel's own, as the host holds them;
+// a docked whole's from its members' masses and states.
+void measure(Body& b, Composite& scratch)
+{
+    const VesselRecord& root = *b.members.front();
+    b.omegaGlobal = root.state.rotBodyToGlobal * root.state.omegaBody;  // every member spins as the root
+    if (b.members.size() == 1) {
+        b.mass = root.mass();
+        b.cgPosGlobal = root.state.posGlobal;
+        b.cgVelGlobal = root.state.velGlobal;
+    } else {
+        scratch.buildMassProperties(b.members);
+        b.mass = scratch.mass;
+        b.cgPosGlobal = scratch.cgGlobal;
+        b.cgVelGlobal = scratch.velGlobal;
+    }
+    b.orbit = orbitThrough(b.cgPosGlobal, b.cgVelGlobal);
+}
+
+}  // namespace
+
+void BodyList::build(VesselList vessels)
+{
+    bodies_.clear();
+    members_.clear();
+    walk_.restart();
+    std::vector<std::size_t> starts;  // into members_, one per body and one past the last
+    for (const auto& v : vessels) {
+        const std::vector<VesselRecord*>& members = walk_.from(*v);
+        if (members.empty())
+            continue;  // listed with an earlier root
+        starts.push_back(members_.size());
+        for (VesselRecord* m : members)
+            m->bodyIndex = starts.size() - 1;
+        members_.insert(members_.end(), members.begin(), members.end());
+    }
+    starts.push_back(members_.size());
+    bodies_.resize(starts.size() - 1);
+    Composite scratch;
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        bodies_[i].members = std::span<VesselRecord* const>(members_).subspan(starts[i], starts[i + 1] - starts[i]);
+        measure(bodies_[i], scratch);
+    }
+}
+
+const Body* BodyList::of(const VesselRecord& vessel) const
+{
+    if (vessel.bodyIndex >= bodies_.size())
+        return nullptr;
+    const Body& b = bodies_[vessel.bodyIndex];
+    for (const VesselRecord* m : b.members) {  // a vessel since created or moved is in none
+        if (m == &vessel)
+            return &b;
+    }
+    return nullptr;
+}
+
+}  // namespace sim

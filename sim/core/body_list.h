@@ -1,0 +1,31 @@
+// The host's bodies as the last look at its vessels found them: each free vessel and each
+// docked whole once, in the order of their roots in the host's vessel list (a whole's root
+// is its first member there, as the propagator takes it), with its members in the order of
+// the superstructure walk. Built in time and memory linear in the vessels; a vessel's body
+// is found in constant time through the index kept in its record.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+#include "sim/core/body.h"
+#include "sim/physics/superstructure.h"
+
+namespace sim {
+
+class BodyList {
+public:
+    // Lists the bodies of `vessels` afresh from their states and ports.
+    void build(VesselList vessels);
+    std::span<const Body> all() const { return bodies_; }
+    // The body `vessel` was listed in; null for a vessel not listed at the last build.
+    const Body* of(const VesselRecord& vessel) const;
+
+private:
+    std::vector<Body> bodies_;
+    std::vector<VesselRecord*> members_;  // every body's members, one after the other
+    SuperstructureWalk walk_;
+};
+
+}  // namespace sim
