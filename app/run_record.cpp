@@ -119,7 +119,7 @@ bool RunRecord::swingNow(sim::Host& host, SwingSample& out)
     out.cgPos = body.cgPosGlobal;
     out.cgVel = body.cgVelGlobal;
     out.portPos = sim::portGlobalPos(*view.payloadPort);
-    out.farEndPos = t.state.posGlobal + t.state.rotBodyToGlobal * farEndLocal(t, *view.payloadPort);
+    out.farEndPos = t.state().posGlobal + t.state().rotBodyToGlobal * farEndLocal(t, *view.payloadPort);
     out.docked = view.payloadPort->mate != nullptr;
     return true;
 }
@@ -149,7 +149,7 @@ void RunRecord::sample(sim::Host& host, bool toSink, bool keep)
             tracks_.emplace_back();
         }
         const Body& body = bodies[b];
-        const TrackSample s{host.simTime(), v.state.posGlobal, v.state.velGlobal, v.mass(), dockLinks(v),
+        const TrackSample s{host.simTime(), v.state().posGlobal, v.state().velGlobal, v.mass(), dockLinks(v),
                             members[b],     body.cgPosGlobal,   body.cgVelGlobal,   body.mass};
         if (sink_ && toSink)
             sink_(v.name(), s);

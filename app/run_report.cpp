@@ -68,8 +68,8 @@ void requireFiniteState(const sim::VesselRecord& v, const Body& body)
         return std::isfinite(x.x) && std::isfinite(x.y) && std::isfinite(x.z);
     };
     const std::pair<const char*, bool> parts[] = {
-        {"position", finiteVector(v.state.posGlobal)},
-        {"velocity", finiteVector(v.state.velGlobal)},
+        {"position", finiteVector(v.state().posGlobal)},
+        {"velocity", finiteVector(v.state().velGlobal)},
         {"mass", std::isfinite(v.mass())},
         {"docked whole's centre of gravity", finiteVector(body.cgPosGlobal) && finiteVector(body.cgVelGlobal)},
         {"docked whole's mass", std::isfinite(body.mass)},
@@ -86,8 +86,8 @@ json vesselJson(const sim::VesselRecord& v, const Body& body)
     requireFiniteState(v, body);
     json j{{"name", utf8Text(v.name())},
            {"class", utf8Text(v.className())},
-           {"pos", vec(v.state.posGlobal)},
-           {"vel", vec(v.state.velGlobal)},
+           {"pos", vec(v.state().posGlobal)},
+           {"vel", vec(v.state().velGlobal)},
            {"mass", v.mass()},
            {"dockedTo", dockLinksJson(dockLinks(v))}};
     json orbit = orbitJson(body.cgPosGlobal, body.cgVelGlobal);

@@ -35,8 +35,8 @@ FocusState focusState(sim::Host& host, sim::VesselRecord& v)
     FocusState f;
     f.name = fromWindows(v.name());
     f.className = fromWindows(v.className());
-    f.altitude = length(v.state.posGlobal) - sim::earth::radius;
-    f.speed = length(v.state.velGlobal);
+    f.altitude = length(v.state().posGlobal) - sim::earth::radius;
+    f.speed = length(v.state().velGlobal);
     f.dockedTo = fromWindows(dockLinksText(dockLinks(v)));
     const Body body = bodyOf(host, v);
     for (const std::string& name : body.nameList())
@@ -50,7 +50,7 @@ FocusState focusState(sim::Host& host, sim::VesselRecord& v)
     if (v.className() == kTetherClass && v.docks.size() > kPayloadPort) {
         const app::TetherView tether{&v, v.docks[kPayloadPort].get()};
         TetherState t;
-        t.spinRate = length(v.state.omegaBody) / kDegree;
+        t.spinRate = length(v.state().omegaBody) / kDegree;
         const HostDock* port = tether.payloadPort;
         if (port->mate && port->mate->owner)
             t.payload = fromWindows(port->mate->owner->name());
