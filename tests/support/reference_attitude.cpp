@@ -7,6 +7,12 @@
 
 namespace testing_support::reference {
 
+VECTOR3 freePrecessionRate(double A, double C, double wt, double w3, double t)
+{
+    const double lambda = (C - A) * w3 / A;  // [rad/s]
+    return {wt * std::cos(lambda * t), wt * std::sin(lambda * t), w3};
+}
+
 VECTOR3 gravityGradientTorque(const Tensor3& I, const Tensor3& rotBodyToGlobal, const VECTOR3& posGlobal)
 {
     const double r = std::sqrt(posGlobal.x * posGlobal.x + posGlobal.y * posGlobal.y + posGlobal.z * posGlobal.z);

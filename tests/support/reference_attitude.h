@@ -1,7 +1,8 @@
-// Attitude truths for tests: the gravity-gradient torque, the libration it drives and the
-// period of a finite swing.
+// Attitude truths for tests: a torque-free body's precession, the gravity-gradient torque,
+// the libration it drives and the period of a finite swing.
 //
-// Sources: P. C. Hughes, Spacecraft Attitude Dynamics (1986), the gravity-gradient torque
+// Sources: H. Goldstein, C. Poole and J. Safko, Classical Mechanics (3rd ed., 2002), Ch. 5
+// (the torque-free symmetrical body); P. C. Hughes, Spacecraft Attitude Dynamics (1986), the gravity-gradient torque
 // on a body small against its orbit radius, and the linearised pitch equation of a
 // gravity-gradient-stabilised body in a circular orbit (also B. Wie, Space Vehicle
 // Dynamics and Control, 1998, gravity-gradient stabilisation); L. D. Landau and
@@ -14,6 +15,13 @@
 #include "tests/support/reference_inertia.h"
 
 namespace testing_support::reference {
+
+// The angular velocity [rad/s, body frame] after t [s] of a torque-free axisymmetric body,
+// moments A about its x and y axes and C about z [kg m^2], that started with (wt, 0, w3):
+// Euler's equations keep w3 and turn (w1, w2) at lambda = (C - A) w3 / A,
+// w = (wt cos lambda t, wt sin lambda t, w3) (Goldstein, Poole and Safko, Classical
+// Mechanics, 3rd ed., Ch. 5, force-free motion of a symmetrical rigid body).
+VECTOR3 freePrecessionRate(double A, double C, double wt, double w3, double t);
 
 // The gravity-gradient torque [N m, body frame] on a body of inertia I [kg m^2, body frame]
 // whose frame R maps into the global one, at posGlobal [m] from the Earth's centre:

@@ -116,16 +116,15 @@ TEST(Rk4Step, ErrorFallsSixteenfoldWhenTheStepIsHalved)
                             }});
     }
     {
-        // Torque-free axisymmetric body (moments A, A, C about x, y, z): Euler's equations
-        // give w3 constant and (w1, w2) turning at lambda = (C - A) w3 / A in the body
-        // (Goldstein, Classical Mechanics, force-free motion of a symmetrical rigid body).
+        // Torque-free axisymmetric body (moments A, A, C about x, y, z): w3 constant and
+        // (w1, w2) turning in the body (reference_attitude.h, after Goldstein).
         const double A = 200.0, C = 500.0, w3 = 0.5, wt = 0.2;
         sim::BodyState s;
         s.posGlobal = {kRadius, 0, 0}, s.velGlobal = {0, v, 0}, s.mass = 1000.0;
         s.omegaBody = {wt, 0, w3};
-        const double lambda = (C - A) * w3 / A, T = 20.0;
+        const double T = 20.0;
         problems.push_back({"free precession", s, freeBody(sim::diagonal({A, A, C}), false), T, [=](const sim::BodyState& e) {
-                                return length(e.omegaBody - VECTOR3{wt * std::cos(lambda * T), wt * std::sin(lambda * T), w3});
+                                return length(e.omegaBody - reference::freePrecessionRate(A, C, wt, w3, T));
                             }});
     }
     {
