@@ -2,10 +2,11 @@
 // the libration it drives and the period of a finite swing.
 //
 // Sources: H. Goldstein, C. Poole and J. Safko, Classical Mechanics (3rd ed., 2002), Ch. 5
-// (the torque-free symmetrical body); P. C. Hughes, Spacecraft Attitude Dynamics (1986), the gravity-gradient torque
-// on a body small against its orbit radius, and the linearised pitch equation of a
-// gravity-gradient-stabilised body in a circular orbit (also B. Wie, Space Vehicle
-// Dynamics and Control, 1998, gravity-gradient stabilisation); L. D. Landau and
+// (the torque-free symmetrical body); P. C. Hughes, Spacecraft Attitude Dynamics (1986),
+// the gravity-gradient torque on a body small against its orbit radius, and the
+// linearised pitch equation of a gravity-gradient-stabilised body in a circular orbit
+// (also B. Wie, Space Vehicle Dynamics and Control, 1998, gravity-gradient
+// stabilisation); L. D. Landau and
 // E. M. Lifshitz, Mechanics (3rd ed.), section 11, problem 1 (the pendulum's period) with
 // the complete elliptic integral by the arithmetic-geometric mean (M. Abramowitz and
 // I. A. Stegun, Handbook of Mathematical Functions, 17.6).
