@@ -61,6 +61,7 @@ TEST_F(SpinningPair, DockingAlignsThePorts)
     build(0.0);
     const HostDock& a = *anchor->docks[0];
     const HostDock& b = *tip->docks[0];
+    // Positions of 7e6 m round at 1e-9 m, unit vectors at 1e-16: 1e-6 m and 1e-12 asked.
     EXPECT_VEC_NEAR(sim::portGlobalPos(a), sim::portGlobalPos(b), 1e-6);
     EXPECT_VEC_NEAR(sim::portGlobalDir(a), -sim::portGlobalDir(b), 1e-12);
     EXPECT_VEC_NEAR(anchor->state.rotBodyToGlobal * a.rot, tip->state.rotBodyToGlobal * b.rot, 1e-12);
@@ -122,6 +123,8 @@ TEST_F(SpinningPair, UndockingKeepsEachPartsVelocityAndSharesTheSeparation)
     ASSERT_TRUE(anchor->iface->Undock(0));
     EXPECT_EQ(anchor->iface->DockingStatus(0), 0u);
     const double M = 1e6 + 1000;
+    // Shares of 0.2 m/s in inverse proportion to the masses (momentum kept), added to
+    // speeds of 8e3 m/s: rounding at 1e-12 m/s, 1e-9 asked.
     EXPECT_VEC_NEAR(tip->state.velGlobal, tipVel + axis * (0.2 * 1e6 / M), 1e-9);
     EXPECT_VEC_NEAR(anchor->state.velGlobal, anchorVel - axis * (0.2 * 1000 / M), 1e-9);
     // The separation acts along the line of the two centres: both momenta are kept.
@@ -159,11 +162,12 @@ TEST_F(SpinningPair, ReleaseAtTheTopOfTheSwingReachesTheWorkedApoapsis)
     const double M = 1e6 + 1000, m = 1000;
     const VECTOR3 vcg{0, circularSpeed(r400), 0};
     const VECTOR3 vTip = vcg + VECTOR3{0, 0.015 * 91000, 0};
+    // Speeds of 9e3 m/s built of sums and products: rounding at 1e-12 m/s, 1e-9 asked.
     EXPECT_VEC_NEAR(tip->state.velGlobal, vTip, 1e-9);
     EXPECT_VEC_NEAR(anchor->state.velGlobal, (M * vcg - m * vTip) / (M - m), 1e-9);
     const double rp = length(tip->state.posGlobal), vp = length(tip->state.velGlobal);
-    EXPECT_NEAR(vp, 9037.6, 0.1);
-    EXPECT_NEAR(rp - sim::earth::radius, 491e3, 1e-3);
+    EXPECT_NEAR(vp, 9037.6, 0.1);                        // the worked figure, to its last digit
+    EXPECT_NEAR(rp - sim::earth::radius, 491e3, 1e-3);  // placed there by build(), to rounding
     const double ra = testing_support::reference::apoapsisFromPeriapsis(rp, vp);
     EXPECT_NEAR((ra - sim::earth::radius) / 1e3, 9876.0, 1.0);  // the worked figure, to its last digit
 
