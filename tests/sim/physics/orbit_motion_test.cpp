@@ -60,3 +60,35 @@ TEST(OrbitElements, CircularAndOpenOrbits)
     EXPECT_FALSE(esc.bound());
     EXPECT_TRUE(std::isinf(esc.apoapsis));
 }
+
+TEST(OrbitElements, KeplerPropagationAgreesWithTheUniversalVariableReference)
+{
+    // The host's propagation by the eccentric anomaly (which draws the orbits of a run's
+    // plot) against the reference's by the universal anomaly, on ellipses from circular
+    // to e = 0.7, inclined, over a fraction of an orbit to several.
+    const double r = sim::earth::radius + 400e3, v = reference::circularSpeed(r);
+    const struct {
+        const char* name;
+        VECTOR3 pos, vel;
+    } cases[] = {
+        {"circular", {r, 0, 0}, {0, v, 0}},
+        {"5 % above circular speed", {r, 0, 0}, {0, 1.05 * v, 0}},
+        {"e = 0.7, inclined, off the apsides", {0.6 * r, 0.8 * r, 0.1 * r}, {-0.5 * 1.3 * v, 0.2 * 1.3 * v, 0.84 * 1.3 * v}},
+        {"slower than circular, climbing", {r, 0, 0}, {300.0, 0.8 * v, 100.0}},
+    };
+    for (const auto& c : cases) {
+        const sim::OrbitElements o = sim::orbitOf(c.pos, c.vel);
+        ASSERT_TRUE(o.bound()) << c.name;
+        for (const double orbits : {0.01, 0.37, 1.0, 4.6}) {
+            const double t = orbits * o.period;
+            VECTOR3 pos{}, vel{};
+            sim::keplerPropagate(c.pos, c.vel, t, pos, vel);
+            const reference::TwoBodyState expected = reference::propagateTwoBody(c.pos, c.vel, t);
+            // Both solve their equation to rounding: they agree to under a micrometre and
+            // 1e-9 m/s here (radii of 7e6 m, a few turns of anomaly). 1e-4 m and 1e-7 m/s
+            // leave room for other compilers; an anomaly off by a microradian shows at 7 m.
+            EXPECT_LT(length(pos - expected.pos), 1e-4) << c.name << ", " << orbits << " orbits";
+            EXPECT_LT(length(vel - expected.vel), 1e-7) << c.name << ", " << orbits << " orbits";
+        }
+    }
+}
