@@ -8,15 +8,15 @@ namespace {
 constexpr double kSize = 0.5;                     // mean radius [m]
 constexpr double kEmptyMass = 1000.0;             // [kg]
 constexpr VECTOR3 kPmi{1.0, 1.0, 1.0};            // mass-normalised principal moments [m^2]
-constexpr VECTOR3 kCameraOffset{0.0, 0.0, 0.0};   // [m, vessel frame]
+constexpr VECTOR3 kCameraPosLocal{0.0, 0.0, 0.0}; // [m, vessel frame]
 
 constexpr double kPropellantMax = 500.0;          // [kg]
 constexpr double kCreateFull = -1.0;              // the host's "mass" for a resource created full
 constexpr double kPropellantEfficiency = 1.0;
 
 // The main thruster sits behind the origin and pushes the vessel towards +z.
-constexpr VECTOR3 kMainPos{0.0, 0.0, -4.35};      // [m, vessel frame]
-constexpr VECTOR3 kMainDir{0.0, 0.0, 1.0};        // thrust direction, unit
+constexpr VECTOR3 kMainPosLocal{0.0, 0.0, -4.35}; // [m, vessel frame]
+constexpr VECTOR3 kMainDirLocal{0.0, 0.0, 1.0};   // thrust direction, unit
 constexpr double kMainThrust = 100000000.0;       // vacuum [N]
 constexpr double kMainIspVacuum = 6000.0;         // [m/s]
 constexpr double kMainIspRef = 0.0;               // at the reference pressure [m/s]
@@ -37,10 +37,10 @@ void QRM_Shade::clbkSetClassCaps(FILEHANDLE /*cfg*/)
     SetSize(kSize);
     SetEmptyMass(kEmptyMass);
     SetPMI(kPmi);
-    SetCameraOffset(kCameraOffset);
+    SetCameraOffset(kCameraPosLocal);
     PROPELLANT_HANDLE tank = CreatePropellantResource(kPropellantMax, kCreateFull, kPropellantEfficiency);
-    THRUSTER_HANDLE th_main = CreateThruster(kMainPos, kMainDir, kMainThrust, tank, kMainIspVacuum, kMainIspRef,
-                                             kMainPRef);
+    THRUSTER_HANDLE th_main = CreateThruster(kMainPosLocal, kMainDirLocal, kMainThrust, tank, kMainIspVacuum,
+                                             kMainIspRef, kMainPRef);
     CreateThrusterGroup(&th_main, 1, THGROUP_MAIN);
 }
 

@@ -10,7 +10,7 @@ namespace {
 constexpr std::size_t kCatcher = 0;
 
 struct Station {
-    VECTOR3 offset;  // from the catcher segment's position [m]
+    VECTOR3 offsetLocal;  // from the catcher segment's position, vessel frame [m]
     int left, right, top, bottom;  // neighbouring station ids, -1 none
 };
 
@@ -30,12 +30,12 @@ bool TetherAssembly::loadVirtualCockpit(std::int32_t id)
 
     const Station& station = kStations[static_cast<std::size_t>(id)];
     oapiVCSetNeighbours(station.left, station.right, station.top, station.bottom);
-    const VECTOR3 camPos = segments[kCatcher]->position + station.offset;
-    vessel->SetCameraOffset(camPos);
+    const VECTOR3 cameraPosLocal = segments[kCatcher]->position + station.offsetLocal;
+    vessel->SetCameraOffset(cameraPosLocal);
 
-    VECTOR3 dockPos{}, dockDir{}, dockRot{};
-    vessel->GetDockParams(vessel->GetDockHandle(kPayloadPort), dockPos, dockDir, dockRot);
-    vessel->SetCameraDefaultDirection(unit(dockPos - camPos), kPi);
+    VECTOR3 portPosLocal{}, portDirLocal{}, portRotLocal{};
+    vessel->GetDockParams(vessel->GetDockHandle(kPayloadPort), portPosLocal, portDirLocal, portRotLocal);
+    vessel->SetCameraDefaultDirection(unit(portPosLocal - cameraPosLocal), kPi);
     vessel->SetCameraRotationRange(kPi, kPi, kPi / 2, kPi / 2);
     return true;
 }

@@ -17,22 +17,22 @@ VECTOR3 withoutComponent(VECTOR3 v, int k)
 
 void TetherAssembly::computeMassAndCentre()
 {
-    VECTOR3 massRadiusProduct{0.0, 0.0, 0.0};  // [kg m]
+    VECTOR3 massTimesPosBuild{0.0, 0.0, 0.0};  // sum of m r, build frame [kg m]
     double M = 0.0;                            // [kg]
     for (const auto& segment : segments) {
         for (const auto& pm : segment->pointMasses) {
-            massRadiusProduct += pm->mass * (segment->position + pm->centre);
+            massTimesPosBuild += pm->mass * (segment->position + pm->centre);
             M += pm->mass;
         }
     }
     vessel->SetEmptyMass(M);
 
     if (segments.size() > kPropellantSegment)
-        massRadiusProduct += vessel->GetFuelMass() * segments[kPropellantSegment]->position;
+        massTimesPosBuild += vessel->GetFuelMass() * segments[kPropellantSegment]->position;
     M += vessel->GetFuelMass();
 
     // With no mass at all the centre is undefined; keep the build frame's origin.
-    centreOfGravity = M > 0.0 ? massRadiusProduct / M : VECTOR3{0.0, 0.0, 0.0};
+    cgBuild = M > 0.0 ? massTimesPosBuild / M : VECTOR3{0.0, 0.0, 0.0};
     buildMass = M;
 }
 
@@ -52,14 +52,14 @@ void TetherAssembly::computeInertia()
     for (const auto& segment : segments) {
         for (const auto& pm : segment->pointMasses) {
             const double m = pm->mass;
-            const VECTOR3 r = segment->position + pm->centre;
+            const VECTOR3 posLocal = segment->position + pm->centre;
             for (int k = 0; k < 3; ++k) {
-                const VECTOR3 vBuf = withoutComponent(r, k);
+                const VECTOR3 offAxisLocal = withoutComponent(posLocal, k);  // from axis k
                 if (pm->kind == 0) {
-                    pmi[k] += m * dotp(vBuf, vBuf);
+                    pmi[k] += m * dotp(offAxisLocal, offAxisLocal);
                 } else if (pm->kind == 1) {
                     const double rodLength = kRodLengthFactor * length(withoutComponent(pm->rodEnd - pm->centre, k));
-                    pmi[k] += m * dotp(vBuf, vBuf) + m * rodLength * rodLength / kRodMomentDivisor;
+                    pmi[k] += m * dotp(offAxisLocal, offAxisLocal) + m * rodLength * rodLength / kRodMomentDivisor;
                 }
             }
         }

@@ -37,25 +37,28 @@ double Veskar::getPayloadVVAngle()
     GetStatusEx(&status);
     // The orbit's directions need only the status record: worked out as soon as it is read,
     // so that their chain of roots and divisions runs while the host answers the calls below.
-    const VECTOR3 RVelRef = unit(status.rvel);
-    const VECTOR3 RPosRef = unit(status.rpos);
-    const VECTOR3 H = unit(crossp(unit(crossp(RVelRef, RPosRef)), RVelRef));
+    const VECTOR3 velDirGlobal = unit(status.rvel);
+    const VECTOR3 posDirGlobal = unit(status.rpos);
+    // The upward normal: in the orbit plane, square to the velocity, away from the Earth.
+    const VECTOR3 upDirGlobal = unit(crossp(unit(crossp(velDirGlobal, posDirGlobal)), velDirGlobal));
 
-    VECTOR3 dockPos{}, dockDir{}, dockRot{};
-    GetDockParams(GetDockHandle(payloadDock), dockPos, dockDir, dockRot);
+    VECTOR3 portPosLocal{}, portDirLocal{}, portRotLocal{};
+    GetDockParams(GetDockHandle(payloadDock), portPosLocal, portDirLocal, portRotLocal);
 
-    VECTOR3 VesselRef{};
-    Local2Global(dockPos, VesselRef);
+    VECTOR3 portPosGlobal{};
+    Local2Global(portPosLocal, portPosGlobal);
     // Without a superstructure: the vessel's own centre of gravity, its frame's origin,
     // whatever the host left in the vector.
-    VECTOR3 VesselPos{0.0, 0.0, 0.0};
-    if (!GetSuperstructureCG(VesselPos))
-        VesselPos = {0.0, 0.0, 0.0};
-    Local2Global(VesselPos, VesselPos);
-    VesselRef = unit(VesselRef - VesselPos);
+    VECTOR3 cgLocal{0.0, 0.0, 0.0};
+    if (!GetSuperstructureCG(cgLocal))
+        cgLocal = {0.0, 0.0, 0.0};
+    VECTOR3 cgPosGlobal{};
+    Local2Global(cgLocal, cgPosGlobal);
+    // From the centre of gravity towards the payload port.
+    const VECTOR3 portDirFromCgGlobal = unit(portPosGlobal - cgPosGlobal);
 
-    const double a1 = clampedAcos(dotp(VesselRef, H));
-    // Negative while the port is ahead: while a2 = arccos(VesselRef . RVelRef) is less
-    // than kPi / 2, which portAhead decides from the dot product itself.
-    return veskar::portAhead(dotp(VesselRef, RVelRef)) ? -a1 : a1;
+    const double a1 = clampedAcos(dotp(portDirFromCgGlobal, upDirGlobal));
+    // Negative while the port is ahead: while a2 = arccos(portDirFromCgGlobal .
+    // velDirGlobal) is less than kPi / 2, which portAhead decides from the dot product itself.
+    return veskar::portAhead(dotp(portDirFromCgGlobal, velDirGlobal)) ? -a1 : a1;
 }

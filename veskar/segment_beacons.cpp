@@ -24,7 +24,7 @@ constexpr std::array<BeaconKind, 5> kKinds{{
 }};
 
 struct BeaconRow {
-    VECTOR3 offset;  // from the segment's position [m, vessel axes]
+    VECTOR3 offsetLocal;  // from the segment's position [m, vessel axes]
     int kind;
 };
 
@@ -71,11 +71,11 @@ std::span<const BeaconRow> tableFor(std::uint32_t segmentIndex)
 
 }  // namespace
 
-void SegmentBeacons::setUp(OBJHANDLE handle, std::uint32_t index, const VECTOR3& position)
+void SegmentBeacons::setUp(OBJHANDLE handle, std::uint32_t index, const VECTOR3& posBuild)
 {
     vesselHandle = handle;
     segmentIndex = index;
-    segmentPosition = position;
+    segmentPosBuild = posBuild;
     vessel = oapiGetVesselInterface(vesselHandle);
     if (!vessel)
         return;  // nowhere to register lights
@@ -85,7 +85,7 @@ void SegmentBeacons::setUp(OBJHANDLE handle, std::uint32_t index, const VECTOR3&
     for (const BeaconRow& row : rows) {
         auto& light = lights.emplace_back(std::make_unique<BeaconLight>());
         light->spec = std::make_unique<BEACONLIGHTSPEC>();
-        light->position = segmentPosition + row.offset;
+        light->position = segmentPosBuild + row.offsetLocal;
         light->kind = row.kind;
     }
 
@@ -110,12 +110,12 @@ void SegmentBeacons::setUp(OBJHANDLE handle, std::uint32_t index, const VECTOR3&
 
 void SegmentBeacons::updateSizes()
 {
-    VECTOR3 gCamPos{};
-    oapiCameraGlobalPos(&gCamPos);
+    VECTOR3 cameraPosGlobal{};
+    oapiCameraGlobalPos(&cameraPosGlobal);
     for (auto& light : lights) {
-        VECTOR3 gBeaconPos{};
-        vessel->Local2Global(light->position, gBeaconPos);
-        const double d = length(gBeaconPos - gCamPos);
+        VECTOR3 lightPosGlobal{};
+        vessel->Local2Global(light->position, lightPosGlobal);
+        const double d = length(lightPosGlobal - cameraPosGlobal);
         const double factor = d > kScaleDistance ? std::pow(d / kScaleDistance, light->sizeExponent) : 1.0;
         light->spec->size = light->baseSize * factor;
     }

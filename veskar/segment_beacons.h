@@ -20,9 +20,10 @@ struct BeaconLight {
 
 class SegmentBeacons {
 public:
-    // Creates the segment's lights at `segmentPosition` plus the table's offsets and
-    // registers each with the host. An index above 3 gives a segment without lights.
-    void setUp(OBJHANDLE vesselHandle, std::uint32_t segmentIndex, const VECTOR3& segmentPosition);
+    // Creates the segment's lights at `segmentPosBuild` (the segment's position in the
+    // build frame) plus the table's offsets and registers each with the host. An index
+    // above 3 gives a segment without lights.
+    void setUp(OBJHANDLE vesselHandle, std::uint32_t segmentIndex, const VECTOR3& segmentPosBuild);
     // Size of every light from the camera's current distance.
     void updateSizes();
     // All lights on (non-zero) or off.
@@ -36,6 +37,6 @@ private:
     OBJHANDLE vesselHandle = nullptr;
     VESSEL* vessel = nullptr;  // the tether vessel, not owned
     std::uint32_t segmentIndex = 0;
-    VECTOR3 segmentPosition{};
+    VECTOR3 segmentPosBuild{};  // the segment's position at the set-up, build frame [m]
     std::vector<std::unique_ptr<BeaconLight>> lights;  // stable addresses: the host holds them
 };

@@ -8,7 +8,7 @@ namespace {
 
 struct SegmentRow {
     const char* meshName;
-    VECTOR3 position;   // build frame [m]
+    VECTOR3 posBuild;   // centre of the segment, build frame [m]
     double halfLength;  // [m]
 };
 
@@ -100,7 +100,7 @@ void TetherAssembly::build()
     for (std::size_t i = 0; i < kSegments.size(); ++i) {
         auto& segment = segments.emplace_back(std::make_unique<TetherSegment>());
         segment->meshName = kSegments[i].meshName;
-        segment->position = kSegments[i].position;
+        segment->position = kSegments[i].posBuild;
         segment->halfLength = kSegments[i].halfLength;
         addSegmentMasses(*segment, i);
         segment->beacons.setUp(vesselHandle, static_cast<std::uint32_t>(i), segment->position);
@@ -108,7 +108,7 @@ void TetherAssembly::build()
     }
 
     computeMassAndCentre();
-    shiftCentreOfGravity(centreOfGravity, false);
+    shiftCentreOfGravity(cgBuild, false);
 
     for (auto& segment : segments) {
         segment->meshIndex = vessel->AddMesh(segment->meshName.c_str(), &segment->position);

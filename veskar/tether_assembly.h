@@ -62,12 +62,12 @@ public:
     bool isBuilt() const { return !segments.empty(); }
     const std::vector<std::unique_ptr<TetherSegment>>& segmentList() const { return segments; }
     std::vector<std::unique_ptr<TetherSegment>>& segmentList() { return segments; }
-    const VECTOR3& centreOfGravityInBuildFrame() const { return centreOfGravity; }
+    const VECTOR3& centreOfGravityInBuildFrame() const { return cgBuild; }
     double massAtBuild() const { return buildMass; }
 
 private:
     std::vector<std::unique_ptr<TetherSegment>> segments;
-    VECTOR3 centreOfGravity{};   // build frame [m]
+    VECTOR3 cgBuild{};           // centre of gravity, build frame [m]
     double buildMass = 0.0;      // point masses plus propellant at the build [kg]
     OBJHANDLE vesselHandle;
     VESSEL* vessel = nullptr;    // the owning vessel, not owned

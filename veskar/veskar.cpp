@@ -13,10 +13,10 @@ constexpr double kCreateFull = -1.0;        // the host's "mass" for a resource 
 constexpr double kPropellantEfficiency = 1.0;
 
 struct PortRow {
-    std::size_t segment;  // the port sits at this segment's position plus `offset`
-    VECTOR3 offset;       // [m, vessel axes]
-    VECTOR3 dir;          // approach direction
-    VECTOR3 rot;          // rotation reference
+    std::size_t segment;  // the port sits at this segment's position plus `offsetLocal`
+    VECTOR3 offsetLocal;  // [m, vessel axes]
+    VECTOR3 dirLocal;     // approach direction, unit
+    VECTOR3 rotLocal;     // rotation reference, unit
 };
 
 constexpr std::array<PortRow, 5> kPorts{{
@@ -42,7 +42,7 @@ void Veskar::clbkSetClassCaps(FILEHANDLE /*cfg*/)
     if (tether.isBuilt()) {
         const auto& segments = tether.segmentList();
         for (const PortRow& port : kPorts)
-            CreateDock(segments[port.segment]->position + port.offset, port.dir, port.rot);
+            CreateDock(segments[port.segment]->position + port.offsetLocal, port.dirLocal, port.rotLocal);
     }
     payloadDock = kPayloadPort;
 }

@@ -31,13 +31,6 @@ bool isFinite(const VECTOR3& p)
 
 }  // namespace
 
-std::vector<PortPair> findCapturePairs(VesselList vessels, double captureDistance, const PortPairFilter& suppressed)
-{
-    std::vector<PortPair> pairs;
-    CaptureSearch().find(vessels, captureDistance, suppressed, pairs);
-    return pairs;
-}
-
 void CaptureSearch::find(VesselList vessels, double captureDistance, const PortPairFilter& suppressed,
                          std::vector<PortPair>& pairs, Method method)
 {

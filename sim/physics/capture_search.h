@@ -30,17 +30,14 @@ struct PortPair {
 // Whether a pair of ports (a on the vessel earlier in the list) is kept from joining.
 using PortPairFilter = std::function<bool(const HostDock& a, const HostDock& b)>;
 
-// The pairs of free ports (no mate) on different vessels of `vessels` whose global
-// positions are at most `captureDistance` [m] apart (|pa - pb|^2 <= d^2), except those
-// `suppressed` names. In the order of the exhaustive search: a's vessel, then b's vessel,
-// then a's port, then b's port, each in list order, a's vessel before b's. Positions are
-// taken as they are now: joining a pair moves vessels, so the caller joins the pairs in
-// order and a join refuses a port that an earlier pair took.
-std::vector<PortPair> findCapturePairs(VesselList vessels, double captureDistance,
-                                       const PortPairFilter& suppressed = {});
-
-// The same search, keeping its working storage from call to call so that a step allocates
-// nothing once the number of ports has been reached.
+// The search for the pairs of free ports (no mate) on different vessels of `vessels` whose
+// global positions are at most `captureDistance` [m] apart (|pa - pb|^2 <= d^2), except
+// those `suppressed` names. In the order of the exhaustive search: a's vessel, then b's
+// vessel, then a's port, then b's port, each in list order, a's vessel before b's.
+// Positions are taken as they are now: joining a pair moves vessels, so the caller joins
+// the pairs in order and a join refuses a port that an earlier pair took. It keeps its
+// working storage from call to call so that a step allocates nothing once the number of
+// ports has been reached.
 class CaptureSearch {
 public:
     enum class Method {
@@ -53,7 +50,7 @@ public:
     // fewer neighbours to look in and more ports in each.
     static constexpr double kCellReaches = 16.0;
 
-    // Writes the pairs, as findCapturePairs gives them, to `pairs` (emptied first).
+    // Writes the pairs to `pairs` (emptied first).
     void find(VesselList vessels, double captureDistance, const PortPairFilter& suppressed, std::vector<PortPair>& pairs,
               Method method = Method::Automatic);
 
@@ -91,7 +88,7 @@ public:
     void separated(const HostDock& a, const HostDock& b, double until);
     // Whether the pair is kept apart at time `now` [s].
     bool suppressed(const HostDock& a, const HostDock& b, double now) const;
-    // The pairs to join at time `now` [s]: findCapturePairs, less the pairs kept apart.
+    // The pairs to join at time `now` [s]: those the search finds, less the pairs kept apart.
     // Forgets the separations that have run out. The list holds until the next call.
     const std::vector<PortPair>& pairsToJoin(VesselList vessels, double now, double captureDistance);
     // Drops every entry that names a port of `vessel` (before the vessel goes).

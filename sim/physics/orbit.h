@@ -1,5 +1,6 @@
-// Two-body orbital elements about Earth from a state vector, and Kepler propagation for
-// reference values.
+// Two-body orbital elements about Earth from a state vector, and Kepler propagation along
+// a bound orbit (the points of the orbits drawn in a run's plot). The tests compare the
+// host's motion with a propagation of their own (tests/support/reference_orbits.h).
 #pragma once
 
 #include "host/vector.h"

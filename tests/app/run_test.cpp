@@ -18,6 +18,8 @@
 #include "sim/physics/orbit.h"
 #include "sim/scenario/scenario_run.h"
 #include "tests/support/program.h"
+#include "tests/support/reference_orbits.h"
+#include "tests/support/reference_rocket.h"
 #include "tests/support/test_tree.h"
 #include "tests/support/vector_expect.h"
 
@@ -142,13 +144,16 @@ TEST(ShadeBurn, ReachesTheOrbitOfAnImpulsivePrograde2432MetrePerSecondBurn)
     // The scenario turns the vessel so that its thruster points along the velocity at the
     // burn (10 s). The 0.03 s burn is near enough impulsive: from the 400 km circular
     // orbit, v = 7672.6 + 6000 ln(1500/1000) m/s at r = 6771 km, periapsis there and
-    // apoapsis r^2 v^2 / (2 mu - r v^2) (37899.6 km up). Thrust 0.65 degrees off prograde
-    // would put the apoapsis 7.8 km lower and the periapsis 0.1 km.
+    // apoapsis r^2 v^2 / (2 mu - r v^2) (37899.6 km up; tests/support/reference_orbits.h and
+    // reference_rocket.h). Thrust 0.65 degrees off prograde would put the apoapsis 7.8 km
+    // lower and the periapsis 0.1 km; the 0.03 s the burn lasts moves them by some
+    // centimetres, within the metre asked.
     sim::ScenarioRun run(buildTree(), sim::readScenario(buildTree() / "Scenarios" / "QRM" / "shade-burn.scn"));
     run.run({0.1, -1.0});
     const sim::VesselRecord& shade = *run.host().findVessel("Shade1");
-    const double r = 6771000.0, v = std::sqrt(sim::earth::mu / r) + 6000.0 * std::log(1500.0 / 1000.0);
-    const double ra = r * r * v * v / (2 * sim::earth::mu - r * v * v);
+    namespace reference = testing_support::reference;
+    const double r = 6771000.0, v = reference::circularSpeed(r) + reference::rocketDeltaV(6000.0, 1500.0, 1000.0);
+    const double ra = reference::apoapsisFromPeriapsis(r, v);
     const auto orbit = sim::orbitOf(shade.state().posGlobal, shade.state().velGlobal);
     EXPECT_NEAR(orbit.periapsis, r, 1.0);
     EXPECT_NEAR(orbit.apoapsis, ra, 1.0);

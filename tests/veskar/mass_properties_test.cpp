@@ -11,9 +11,14 @@
 //            = -260241870.2 - 2400817116.2817 = -2661058986.4817 kg m.
 // Centre of gravity z: -2661058986.4817 / 296446.47 = -8976.524451384763 m (full tank)
 //                      -2661058986.4817 / 276446.47 = -9625.946703105667 m (no propellant).
+//
+// Tolerances: the figures are exact decimal sums (masses and positions to the mm), which
+// the module's sums round at 1e-16 of: 1e-6 kg and 1e-6 m, and 1e-12 of the moments,
+// allow for that and for nothing else (the smallest mass missed would show at 1e3 kg).
 
 #include <cmath>
 
+#include "tests/support/reference_inertia.h"
 #include "tests/support/vector_expect.h"
 #include "tests/veskar/veskar_fixture.h"
 
@@ -26,18 +31,18 @@ constexpr double kCgEmpty = -9625.946703105667;
 constexpr double kRodMassCable = 5000.2625;
 constexpr double kRodMassEnd = 5009.0925;
 
-// Ixx about a centre of gravity at z = cg, from the table: point masses m (z - cg)^2;
-// per segment of four rods of mass m at z with half-length L: two rods on the x axis add
-// m (z - cg)^2 each, two on the y axis m (3.5^2 + (z - cg)^2) each, and each rod its own
-// m (2L)^2 / 12.
+// Ixx about a centre of gravity at z = cg, from the table, by the parallel-axis sum
+// (tests/support/reference_inertia.h): point masses m (z - cg)^2; per segment of four
+// rods of mass m at z with half-length L: two rods on the x axis add m (z - cg)^2 each,
+// two on the y axis m (3.5^2 + (z - cg)^2) each, and each rod its own m (2L)^2 / 12.
 double handIxx(double cg)
 {
-    auto sq = [](double v) { return v * v; };
-    double I = 2600 * sq(-100093.027 - cg) + 106904 * sq(-20000 - cg) + 106904 * sq(20000 - cg);
+    using testing_support::reference::offsetMoment;
+    double I = offsetMoment(2600, -100093.027 - cg) + offsetMoment(106904, -20000 - cg) + offsetMoment(106904, 20000 - cg);
     const struct { double m, z, L; } rodSets[] = {
         {kRodMassCable, -40016.227, 20001.05}, {kRodMassCable, -80018.327, 20001.05}, {kRodMassEnd, 0.0, 20036.37}};
     for (const auto& r : rodSets)
-        I += 4 * r.m * sq(r.z - cg) + 2 * r.m * sq(3.5) + 4 * r.m * sq(2 * r.L) / 12;
+        I += 4 * offsetMoment(r.m, r.z - cg) + 2 * offsetMoment(r.m, 3.5) + 4 * testing_support::reference::rodMomentAcross(r.m, 2 * r.L);
     return I;
 }
 

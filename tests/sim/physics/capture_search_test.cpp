@@ -143,7 +143,6 @@ TEST(CaptureSearch, FindsWhatTheExhaustiveSearchFindsOnRandomLayouts)
         const Vessels vessels = randomLayout(c);
         const auto all = exhaustiveSearch(vessels, c.captureDistance, {});
         ASSERT_GT(all.size(), 40u);  // the layout does test something
-        EXPECT_EQ(sim::findCapturePairs(vessels, c.captureDistance), all);
         for (const Method m : kMethods) {
             EXPECT_EQ(search(vessels, c.captureDistance, m), all) << nameOf(m);
             reused.find(vessels, c.captureDistance, {}, found, m);
@@ -164,7 +163,6 @@ TEST(CaptureSearch, FindsWhatTheExhaustiveSearchFindsOnRandomLayouts)
             suppressed.add(*ports[rng() % ports.size()], *ports[rng() % ports.size()]);
         const auto expected = exhaustiveSearch(vessels, c.captureDistance, suppressed.filter());
         EXPECT_LT(expected.size(), all.size());
-        EXPECT_EQ(sim::findCapturePairs(vessels, c.captureDistance, suppressed.filter()), expected);
         for (const Method m : kMethods)
             EXPECT_EQ(search(vessels, c.captureDistance, m, suppressed.filter()), expected) << nameOf(m);
     }

@@ -1,17 +1,21 @@
 // A composite body's mass, centre of gravity and inertia (sim/physics/composite.h) against
 // sums worked by hand with the parallel-axis theorem, I = sum_i (R_i I_i R_i^T
 // + m_i (|d_i|^2 E - d_i d_i^T)), d_i from the common centre of gravity to member i's
-// (any rigid-body dynamics text, e.g. Goldstein, Classical Mechanics, the inertia tensor).
+// (any rigid-body dynamics text, e.g. Goldstein, Classical Mechanics, the inertia tensor),
+// and on random members against the same sum in tests/support/reference_inertia.h.
 // The members stand at known poses in the root's frame; the root itself is turned and
 // placed in orbit, so that the global-to-root conversion is part of the test.
 
 #include <cmath>
 #include <memory>
+#include <random>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "sim/physics/composite.h"
+#include "tests/support/reference_inertia.h"
 #include "tests/support/vector_expect.h"
 
 namespace {
@@ -102,5 +106,45 @@ TEST(Composite, MassCentreAndInertiaAreTheParallelAxisSums)
         ASSERT_EQ(whole.members.size(), k.members.size());
         for (std::size_t i = 0; i < k.members.size(); ++i)
             EXPECT_VEC_NEAR(whole.members[i].posRoot, k.members[i].posRoot, 1e-8);
+    }
+}
+
+TEST(Composite, RandomMembersGiveTheReferenceParallelAxisSum)
+{
+    // Five members of 100 kg to 100 t, up to 100 m from the root, at random attitudes;
+    // the root turned and in orbit as above.
+    namespace reference = testing_support::reference;
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> mass(100.0, 1e5), moment(0.5, 50.0), offset(-100.0, 100.0), angle(-M_PI, M_PI);
+    const sim::Mat3 R0 = sim::rotationFromAngles({-1.1, 0.4, 2.0});
+    const VECTOR3 p0{-3.0e6, 5.9e6, 1.2e6};
+    for (int trial = 0; trial < 20; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        std::vector<std::unique_ptr<sim::VesselRecord>> records;
+        std::vector<sim::VesselRecord*> vessels;
+        std::vector<reference::MassElement> elements;
+        for (int i = 0; i < 5; ++i) {
+            auto& v = records.emplace_back(std::make_unique<sim::VesselRecord>("M", "Test"));
+            v->setEmptyMass(mass(rng));
+            v->setPmi({moment(rng), moment(rng), moment(rng)});
+            const VECTOR3 posRoot = i == 0 ? VECTOR3{0, 0, 0} : VECTOR3{offset(rng), offset(rng), offset(rng)};
+            const sim::Mat3 rotToRoot = i == 0 ? sim::Mat3::identity() : sim::rotationFromAngles({angle(rng), angle(rng), angle(rng)});
+            v->changeState().posGlobal = p0 + R0 * posRoot;
+            v->changeState().rotBodyToGlobal = R0 * rotToRoot;
+            vessels.push_back(v.get());
+            elements.push_back({v->emptyMass(), posRoot,
+                                reference::rotatedTensor(rotToRoot.m, reference::diagonalTensor(v->emptyMass() * v->pmi()))});
+        }
+        const reference::MassTotals expected = reference::parallelAxisSum(elements);
+        sim::Composite whole;
+        whole.build(vessels);
+        // Positions of 7e6 m carry 1e-9 m of rounding into the root-frame offsets: some
+        // 1e-8 m on the centre, and 2 m |d| 1e-9 (up to 4e-2 kg m^2) on moments of 1e9 to
+        // 1e10 kg m^2; a member left out or misplaced would move them by 1e5 or more.
+        EXPECT_NEAR(whole.mass, expected.mass, 1e-9);
+        EXPECT_VEC_NEAR(whole.cgRoot, expected.cg, 1e-7);
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                EXPECT_NEAR(whole.inertia(i, j), expected.inertia[i][j], 1.0) << "I(" << i << ", " << j << ")";
     }
 }

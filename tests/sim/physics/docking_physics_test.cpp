@@ -1,6 +1,7 @@
 // Superstructures: docking alignment, conservation of momentum and angular momentum when
 // ports join and part (release is internal to the system), the motion members share, and
-// capture of ports that meet. References: rigid-body kinematics v = v_cg + w x r.
+// capture of ports that meet. References: rigid-body kinematics v = v_cg + w x r, the
+// momenta of tests/support/reference_momenta.h and the apoapsis of reference_orbits.h.
 
 #include "sim/physics/composite.h"
 #include "sim/physics/docking.h"
@@ -10,34 +11,13 @@
 
 namespace {
 
-struct Totals {
-    double mass = 0.0;
-    VECTOR3 cgGlobal{}, momentum{}, angularMomentumGlobal{};
-    double energy = 0.0;  // kinetic, translational + rotational [J]
-};
+using testing_support::reference::Momenta;
 
-// Linear and angular momentum (about the common centre) of a set of vessels.
-Totals totals(const std::vector<sim::VesselRecord*>& vs)
+// Both momenta kept to 1e-9 of themselves: the joining and the parting change them only by
+// rounding, where the lighter member's share (1e-3 of the momentum) lost would show.
+void expectSameMomenta(const Momenta& a, const Momenta& b)
 {
-    Totals t;
-    for (const auto* v : vs) {
-        t.mass += v->mass();
-        t.cgGlobal += v->mass() * v->state().posGlobal;
-        t.momentum += v->mass() * v->state().velGlobal;
-    }
-    t.cgGlobal = t.cgGlobal / t.mass;
-    for (const auto* v : vs) {
-        const sim::Mat3 I = sim::vesselInertia(*v);
-        const VECTOR3 w = v->state().omegaBody;
-        t.angularMomentumGlobal += v->state().rotBodyToGlobal * (I * w) + v->mass() * crossp(v->state().posGlobal - t.cgGlobal, v->state().velGlobal);
-        t.energy += 0.5 * v->mass() * dotp(v->state().velGlobal, v->state().velGlobal) + 0.5 * dotp(w, I * w);
-    }
-    return t;
-}
-
-void expectSameMomenta(const Totals& a, const Totals& b)
-{
-    EXPECT_LT(length(a.momentum - b.momentum), 1e-9 * length(a.momentum));
+    EXPECT_LT(length(a.momentumGlobal - b.momentumGlobal), 1e-9 * length(a.momentumGlobal));
     EXPECT_LT(length(a.angularMomentumGlobal - b.angularMomentumGlobal), 1e-9 * length(a.angularMomentumGlobal));
 }
 
@@ -81,6 +61,7 @@ TEST_F(SpinningPair, DockingAlignsThePorts)
     build(0.0);
     const HostDock& a = *anchor->docks[0];
     const HostDock& b = *tip->docks[0];
+    // Positions of 7e6 m round at 1e-9 m, unit vectors at 1e-16: 1e-6 m and 1e-12 asked.
     EXPECT_VEC_NEAR(sim::portGlobalPos(a), sim::portGlobalPos(b), 1e-6);
     EXPECT_VEC_NEAR(sim::portGlobalDir(a), -sim::portGlobalDir(b), 1e-12);
     EXPECT_VEC_NEAR(anchor->state().rotBodyToGlobal * a.rot, tip->state().rotBodyToGlobal * b.rot, 1e-12);
@@ -99,11 +80,11 @@ TEST_F(PhysicsTest, JoiningConservesMomentumAndAngularMomentum)
     sim::Mat3 flip;  // tip z opposite anchor z, y parallel
     flip(0, 0) = -1, flip(2, 2) = -1;
     setState(tip, {r400, 0, 91091}, {3, 7010, -1}, flip, {0.1, 0, 0.2});
-    const Totals before = totals({&anchor, &tip});
+    const Momenta before = momentaOf({&anchor, &tip});
     ASSERT_TRUE(h.dock(*anchor.docks[0], *tip.docks[0]));
-    const Totals after = totals({&anchor, &tip});
+    const Momenta after = momentaOf({&anchor, &tip});
     expectSameMomenta(before, after);
-    EXPECT_LT(after.energy, before.energy);  // an inelastic join
+    EXPECT_LT(after.kineticEnergy, before.kineticEnergy);  // an inelastic join
     EXPECT_VEC_NEAR(tip.state().posGlobal, (VECTOR3{r400, 0, 91091}), 1e-6);  // no move was needed
 }
 
@@ -136,16 +117,18 @@ TEST_F(SpinningPair, UndockingKeepsEachPartsVelocityAndSharesTheSeparation)
 {
     build(0.015);  // default separation speed 0.2 m/s
     host->step(0.1);
-    const Totals before = totals({anchor, tip});
+    const Momenta before = momentaOf({anchor, tip});
     const VECTOR3 tipVel = tip->state().velGlobal, anchorVel = anchor->state().velGlobal;
     const VECTOR3 axis = sim::portGlobalDir(*anchor->docks[0]);
     ASSERT_TRUE(anchor->iface->Undock(0));
     EXPECT_EQ(anchor->iface->DockingStatus(0), 0u);
     const double M = 1e6 + 1000;
+    // Shares of 0.2 m/s in inverse proportion to the masses (momentum kept), added to
+    // speeds of 8e3 m/s: rounding at 1e-12 m/s, 1e-9 asked.
     EXPECT_VEC_NEAR(tip->state().velGlobal, tipVel + axis * (0.2 * 1e6 / M), 1e-9);
     EXPECT_VEC_NEAR(anchor->state().velGlobal, anchorVel - axis * (0.2 * 1000 / M), 1e-9);
     // The separation acts along the line of the two centres: both momenta are kept.
-    expectSameMomenta(before, totals({anchor, tip}));
+    expectSameMomenta(before, momentaOf({anchor, tip}));
     // Each part keeps the whole's angular velocity.
     EXPECT_VEC_NEAR(tip->state().rotBodyToGlobal * tip->state().omegaBody, anchor->state().rotBodyToGlobal * anchor->state().omegaBody, 1e-15);
     EXPECT_FALSE(anchor->iface->Undock(0));  // nothing left to undock
@@ -156,11 +139,12 @@ TEST_F(SpinningPair, ReleaseWithoutSeparationIsInternal)
     sim::HostOptions options;
     options.docking.separationSpeed = 0.0;
     build(0.015, options);
-    const Totals before = totals({anchor, tip});
+    const Momenta before = momentaOf({anchor, tip});
     ASSERT_TRUE(tip->iface->Undock(0));
-    const Totals after = totals({anchor, tip});
+    const Momenta after = momentaOf({anchor, tip});
     expectSameMomenta(before, after);
-    EXPECT_NEAR(after.energy / before.energy, 1.0, 1e-12);
+    // Each part moves on as it moved in the whole: the energy changes by rounding only.
+    EXPECT_NEAR(after.kineticEnergy / before.kineticEnergy, 1.0, 1e-12);
 }
 
 TEST_F(SpinningPair, ReleaseAtTheTopOfTheSwingReachesTheWorkedApoapsis)
@@ -178,15 +162,18 @@ TEST_F(SpinningPair, ReleaseAtTheTopOfTheSwingReachesTheWorkedApoapsis)
     const double M = 1e6 + 1000, m = 1000;
     const VECTOR3 vcg{0, circularSpeed(r400), 0};
     const VECTOR3 vTip = vcg + VECTOR3{0, 0.015 * 91000, 0};
+    // Speeds of 9e3 m/s built of sums and products: rounding at 1e-12 m/s, 1e-9 asked.
     EXPECT_VEC_NEAR(tip->state().velGlobal, vTip, 1e-9);
     EXPECT_VEC_NEAR(anchor->state().velGlobal, (M * vcg - m * vTip) / (M - m), 1e-9);
     const double rp = length(tip->state().posGlobal), vp = length(tip->state().velGlobal);
-    EXPECT_NEAR(vp, 9037.6, 0.1);
-    EXPECT_NEAR(rp - sim::earth::radius, 491e3, 1e-3);
-    const double ra = rp * rp * vp * vp / (2 * sim::earth::mu - rp * vp * vp);
-    EXPECT_NEAR((ra - sim::earth::radius) / 1e3, 9876.0, 1.0);
+    EXPECT_NEAR(vp, 9037.6, 0.1);                        // the worked figure, to its last digit
+    EXPECT_NEAR(rp - sim::earth::radius, 491e3, 1e-3);  // placed there by build(), to rounding
+    const double ra = testing_support::reference::apoapsisFromPeriapsis(rp, vp);
+    EXPECT_NEAR((ra - sim::earth::radius) / 1e3, 9876.0, 1.0);  // the worked figure, to its last digit
 
-    // Fly the tip to apoapsis, half its orbit, and take the highest radius reached.
+    // Fly the tip to apoapsis, half its orbit, and take the highest radius reached: the
+    // 5 s samples fall within (v_a 2.5 s)^2 / (2 r_a) < 3 m of the top (v_a 3.8 km/s at
+    // r_a 16 250 km), and RK4 at 5 s is good to far less than the 50 m allowed.
     const double half = sim::orbitOf(tip->state().posGlobal, tip->state().velGlobal).period / 2;
     double highest = 0.0;
     for (double t = 0; t < half + 60; t += 5.0) {

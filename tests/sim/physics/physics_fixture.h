@@ -2,12 +2,32 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "sim/physics/earth.h"
 #include "sim/core/host.h"
+#include "tests/support/reference_momenta.h"
+#include "tests/support/reference_orbits.h"
 #include "tests/support/test_tree.h"
+
+// A vessel's mass and motion as a rigid body, for the reference sums of momenta: its
+// inertia is its mass-normalised moments times its mass, about its principal axes.
+inline testing_support::reference::MovingBody movingBody(const sim::VesselRecord& v)
+{
+    return {v.mass(), v.state().posGlobal, v.state().velGlobal, v.state().rotBodyToGlobal.m,
+            testing_support::reference::diagonalTensor(v.mass() * v.pmi()), v.state().omegaBody};
+}
+
+// The momenta and kinetic energy of a set of vessels (tests/support/reference_momenta.h).
+inline testing_support::reference::Momenta momentaOf(const std::vector<sim::VesselRecord*>& vessels)
+{
+    std::vector<testing_support::reference::MovingBody> bodies;
+    for (const sim::VesselRecord* v : vessels)
+        bodies.push_back(movingBody(*v));
+    return testing_support::reference::momentaOf(bodies);
+}
 
 class PhysicsTest : public ::testing::Test {
 protected:
@@ -42,7 +62,7 @@ protected:
 
     // A 400 km circular orbit in the global x-y plane: position on +x, velocity on +y.
     static constexpr double r400 = sim::earth::radius + 400e3;
-    static double circularSpeed(double r) { return std::sqrt(sim::earth::mu / r); }
+    static double circularSpeed(double r) { return testing_support::reference::circularSpeed(r); }
 
     testing_support::ScratchTree tree;
     std::unique_ptr<sim::Host> host;

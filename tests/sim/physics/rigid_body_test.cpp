@@ -1,16 +1,17 @@
 // The rigid body of sim/physics/rigid_body.h on its own, without a host, against
 // references computed here by other means:
 // - the gravity-gradient torque, against (3 mu / r^3) rhat x (I rhat) with rhat in the body
-//   frame (Hughes, Spacecraft Attitude Dynamics, 1986, the gravity-gradient torque of a
-//   body small against its orbit radius), evaluated component by component, and against
-//   its closed form for a body pitched about a principal axis;
+//   frame, evaluated component by component (tests/support/reference_attitude.h, after
+//   Hughes, Spacecraft Attitude Dynamics, 1986), and against its closed form for a body
+//   pitched about a principal axis;
 // - the RK4 step, whose global error must fall 2^4 = 16-fold when the step is halved,
 //   on problems whose exact solution is known;
 // - the pitch libration of a gravity-gradient-stabilised body in a circular orbit,
 //   against the small-angle period of the linearised pitch equation
-//   C theta'' + 3 n^2 (B - A) theta = 0 (Wie, Space Vehicle Dynamics and Control, 1998,
-//   gravity-gradient stabilisation; Hughes, ch. 9), A, B, C the moments about the local
-//   vertical, the flight direction and the orbit normal.
+//   C theta'' + 3 n^2 (B - A) theta = 0, A, B, C the moments about the local vertical,
+//   the flight direction and the orbit normal, and the pendulum's finite-swing factor
+//   (reference_attitude.h, after Hughes; Wie, Space Vehicle Dynamics and Control, 1998;
+//   Landau and Lifshitz, Mechanics).
 
 #include <cmath>
 #include <functional>
@@ -22,9 +23,13 @@
 
 #include "sim/physics/earth.h"
 #include "sim/physics/rigid_body.h"
+#include "tests/support/reference_attitude.h"
+#include "tests/support/reference_orbits.h"
 #include "tests/support/vector_expect.h"
 
 namespace {
+
+namespace reference = testing_support::reference;
 
 constexpr double kRadius = sim::earth::radius + 400e3;  // a 400 km orbit [m]
 
@@ -60,18 +65,8 @@ TEST(GravityGradient, MatchesTheFormulaComputedComponentByComponent)
         const sim::Mat3 R = randomRotation(rng);
         const VECTOR3 posGlobal = unit(VECTOR3{normal(rng), normal(rng), normal(rng)}) * radius(rng);
 
-        double r = 0.0;
-        for (int i = 0; i < 3; ++i)
-            r += posGlobal[i] * posGlobal[i];
-        r = std::sqrt(r);
-        double rhat[3], Irhat[3];  // body frame: rhat = R^T pos / r
-        for (int i = 0; i < 3; ++i)
-            rhat[i] = (R(0, i) * posGlobal[0] + R(1, i) * posGlobal[1] + R(2, i) * posGlobal[2]) / r;
-        for (int i = 0; i < 3; ++i)
-            Irhat[i] = I(i, 0) * rhat[0] + I(i, 1) * rhat[1] + I(i, 2) * rhat[2];
-        const double g = 3.0 * sim::earth::mu / (r * r * r);
-        const VECTOR3 expected{g * (rhat[1] * Irhat[2] - rhat[2] * Irhat[1]), g * (rhat[2] * Irhat[0] - rhat[0] * Irhat[2]),
-                               g * (rhat[0] * Irhat[1] - rhat[1] * Irhat[0])};
+        const double r = length(posGlobal), g = 3.0 * sim::earth::mu / (r * r * r);
+        const VECTOR3 expected = reference::gravityGradientTorque(I.m, R.m, posGlobal);
         EXPECT_VEC_NEAR(sim::gravityGradientTorque(I, R, posGlobal), expected, 1e-13 * 1000.0 * g);
     }
 }
@@ -108,7 +103,7 @@ TEST(Rk4Step, ErrorFallsSixteenfoldWhenTheStepIsHalved)
         double duration;                                                // [s]
         std::function<double(const sim::BodyState&)> error;            // against the exact state at `duration`
     };
-    const double n = std::sqrt(sim::earth::mu / (kRadius * kRadius * kRadius));
+    const double n = reference::meanMotion(kRadius);
     const double v = n * kRadius;
     std::vector<Problem> problems;
     {
@@ -121,16 +116,15 @@ TEST(Rk4Step, ErrorFallsSixteenfoldWhenTheStepIsHalved)
                             }});
     }
     {
-        // Torque-free axisymmetric body (moments A, A, C about x, y, z): Euler's equations
-        // give w3 constant and (w1, w2) turning at lambda = (C - A) w3 / A in the body
-        // (Goldstein, Classical Mechanics, force-free motion of a symmetrical rigid body).
+        // Torque-free axisymmetric body (moments A, A, C about x, y, z): w3 constant and
+        // (w1, w2) turning in the body (reference_attitude.h, after Goldstein).
         const double A = 200.0, C = 500.0, w3 = 0.5, wt = 0.2;
         sim::BodyState s;
         s.posGlobal = {kRadius, 0, 0}, s.velGlobal = {0, v, 0}, s.mass = 1000.0;
         s.omegaBody = {wt, 0, w3};
-        const double lambda = (C - A) * w3 / A, T = 20.0;
+        const double T = 20.0;
         problems.push_back({"free precession", s, freeBody(sim::diagonal({A, A, C}), false), T, [=](const sim::BodyState& e) {
-                                return length(e.omegaBody - VECTOR3{wt * std::cos(lambda * T), wt * std::sin(lambda * T), w3});
+                                return length(e.omegaBody - reference::freePrecessionRate(A, C, wt, w3, T));
                             }});
     }
     {
@@ -170,8 +164,8 @@ TEST(GravityGradientLibration, PitchPeriodIsTwoPiOverNRootThreeBMinusAOverC)
     // the period by theta0^2 / 4 = 2.5e-5 (the pitch equation is a pendulum in 2 theta);
     // the 2 s RK4 steps and the interpolated crossings add far less.
     const double A = 100.0, B = 300.0, C = 350.0;
-    const double n = std::sqrt(sim::earth::mu / (kRadius * kRadius * kRadius));
-    const double expected = 2 * M_PI / (n * std::sqrt(3 * (B - A) / C));  // about 4235 s
+    const double n = reference::meanMotion(kRadius);
+    const double expected = reference::pitchLibrationPeriod(n, A, B, C);  // about 4235 s
 
     const double theta0 = 0.01;
     const VECTOR3 up{1, 0, 0}, along{0, 1, 0}, normal{0, 0, 1};
@@ -206,7 +200,7 @@ TEST(GravityGradientLibration, PitchPeriodIsTwoPiOverNRootThreeBMinusAOverC)
     ASSERT_EQ(upward.size(), 4u);
     const double period = (upward[3] - upward[0]) / 3;
     EXPECT_NEAR(period / expected, 1.0, 1e-4) << "period " << period << " s, expected " << expected << " s";
-    // Closer: the pendulum's period series T0 (1 + phi0^2 / 16 + ...) with phi0 = 2 theta0
-    // leaves 6e-10 for the next term; 1e-6 allows for the integration and interpolation.
-    EXPECT_NEAR(period / (expected * (1 + theta0 * theta0 / 4)), 1.0, 1e-6);
+    // Closer: the pendulum's exact period for the swing phi0 = 2 theta0 leaves only the
+    // integration and the interpolation of the crossings, within 1e-6.
+    EXPECT_NEAR(period / (expected * reference::pendulumPeriodFactor(2 * theta0)), 1.0, 1e-6);
 }

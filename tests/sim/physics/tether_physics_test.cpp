@@ -10,39 +10,13 @@
 #include "sim/physics/docking.h"
 #include "sim/physics/earth.h"
 #include "sim/core/host.h"
+#include "tests/sim/physics/physics_fixture.h"
 #include "tests/support/test_tree.h"
 #include "tests/support/vector_expect.h"
 
 namespace {
 
 constexpr double r400 = sim::earth::radius + 400e3;
-
-struct Momenta {
-    VECTOR3 p{}, L{};
-    double energy = 0.0;  // kinetic, translational and rotational [J]
-};
-
-// Linear momentum, and angular momentum about the vessels' joint centre of gravity (both
-// conserved by an internal event such as docking, as long as nothing moves the vessels).
-Momenta momenta(const std::vector<sim::VesselRecord*>& vs)
-{
-    double mass = 0.0;
-    VECTOR3 cg{};
-    for (const auto* v : vs) {
-        mass += v->mass();
-        cg += v->mass() * v->state().posGlobal;
-    }
-    cg = cg / mass;
-    Momenta m;
-    for (const auto* v : vs) {
-        const sim::Mat3 I = sim::vesselInertia(*v);
-        const VECTOR3 w = v->state().omegaBody;
-        m.p += v->mass() * v->state().velGlobal;
-        m.L += v->state().rotBodyToGlobal * (I * w) + v->mass() * crossp(v->state().posGlobal - cg, v->state().velGlobal);
-        m.energy += 0.5 * v->mass() * dotp(v->state().velGlobal, v->state().velGlobal) + 0.5 * dotp(w, I * w);
-    }
-    return m;
-}
 
 }  // namespace
 
@@ -51,7 +25,7 @@ TEST(TetherInFlight, BeaconSizesFollowTheCameraThatFollowsTheTether)
     sim::Host host(testing_support::buildTree());
     sim::VesselRecord& tether = host.createVessel("T", "Veskar");
     tether.changeState().posGlobal = {r400, 0, 0};
-    tether.changeState().velGlobal = {0, std::sqrt(sim::earth::mu / r400), 0};
+    tether.changeState().velGlobal = {0, testing_support::reference::circularSpeed(r400), 0};
     host.setFocus(tether);
     host.followFocus({0, 0, 20000});  // 20 km off the centre of gravity, along global z
 
@@ -85,7 +59,7 @@ TEST(TetherInFlight, CatchingAPayloadConservesMomentumAndAngularMomentum)
     for (int i = 0; i < 3; ++i)
         R(i, 0) = bx[i], R(i, 1) = by[i], R(i, 2) = bz[i];
     const VECTOR3 w{0, 0, 0.015};
-    const VECTOR3 vcg{0, std::sqrt(sim::earth::mu / r400), 0};
+    const VECTOR3 vcg{0, testing_support::reference::circularSpeed(r400), 0};
     tether.changeState() = {{r400, 0, 0}, vcg, R, R.tmul(w)};
     // The payload is put at the catcher's port, aligned, by docking it once and letting
     // go without a push: the catch below then moves nothing, only velocities change.
@@ -97,19 +71,19 @@ TEST(TetherInFlight, CatchingAPayloadConservesMomentumAndAngularMomentum)
     payload.changeState().velGlobal = vcg + crossp(w, port - tether.state().posGlobal) + VECTOR3{30, -20, 10};
     payload.changeState().omegaBody = {0.1, 0, 0.05};
     const sim::KinematicState tetherBefore = tether.state(), payloadBefore = payload.state();
-    const Momenta before = momenta({&tether, &payload});
+    const testing_support::reference::Momenta before = momentaOf({&tether, &payload});
 
     ASSERT_TRUE(host.dock(*tether.docks[4], *payload.docks[0]));
-    const Momenta after = momenta({&tether, &payload});
+    const testing_support::reference::Momenta after = momentaOf({&tether, &payload});
     // Nothing moved; the totals are kept to rounding (1e-15 of them with this compiler).
     // The smallest share in them is the payload's own spin, 2000 kg x 1.5 m² x 0.1 rad/s
     // = 300 kg m²/s of 5.1e12 (6e-11); its motion relative to the catcher carries 7.5e4
     // kg m/s of 2.3e9 and some 4e9 kg m²/s. 1e-12 of the totals would miss none of them.
     EXPECT_VEC_NEAR(tether.state().posGlobal, tetherBefore.posGlobal, 1e-9);
     EXPECT_VEC_NEAR(payload.state().posGlobal, payloadBefore.posGlobal, 1e-6);
-    EXPECT_LT(length(after.p - before.p), 1e-12 * length(before.p));
-    EXPECT_LT(length(after.L - before.L), 1e-12 * length(before.L));
-    EXPECT_LT(after.energy, before.energy);  // an inelastic catch
+    EXPECT_LT(length(after.momentumGlobal - before.momentumGlobal), 1e-12 * length(before.momentumGlobal));
+    EXPECT_LT(length(after.angularMomentumGlobal - before.angularMomentumGlobal), 1e-12 * length(before.angularMomentumGlobal));
+    EXPECT_LT(after.kineticEnergy, before.kineticEnergy);  // an inelastic catch
     // Both now turn together, and each moves with the whole: v = v_cg + w x r.
     const VECTOR3 wTether = tether.state().rotBodyToGlobal * tether.state().omegaBody;
     EXPECT_VEC_NEAR(wTether, payload.state().rotBodyToGlobal * payload.state().omegaBody, 1e-12);

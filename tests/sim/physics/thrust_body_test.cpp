@@ -4,6 +4,7 @@
 // the propellant one of them burns (the mass-weighted mean of the two centres).
 
 #include "tests/sim/physics/physics_fixture.h"
+#include "tests/support/reference_rocket.h"
 #include "tests/support/vector_expect.h"
 
 namespace {
@@ -75,7 +76,9 @@ TEST_F(PhysicsTest, TheCentreOfADockedPairFollowsThePropellantBurnt)
     for (const double until : {0.0, 10.0, 25.0, 49.0, 50.0, 60.0}) {
         for (; t < until - 1e-9; t += 1.0)
             h.step(1.0);
-        const double propellant = std::max(0.0, 500.0 - 10.0 * until);
+        const double flow = testing_support::reference::propellantFlow(1000.0, 100.0);  // 10 kg/s
+        const double propellant = std::max(0.0, 500.0 - flow * until);
+        // 10 kg a 1 s step from 500 kg, all whole numbers: 1e-9 kg leaves room for rounding only.
         EXPECT_NEAR(burner.propellants[0]->mass(), propellant, 1e-9) << "at " << until << " s";
         // Centre of the pair on the axis: m_burner * 20 m / (m_base + m_burner) from the
         // base's centre, 10 m when full, 6.667 m when dry.
