@@ -10,10 +10,7 @@
 
 namespace sim {
 
-ActionText::ActionText() noexcept
-{
-    bytes_[kInPlace] = 0;
-}
+ActionText::ActionText() noexcept = default;
 
 ActionText::ActionText(std::string_view text)
 {

@@ -46,7 +46,7 @@ private:
     bool onHeap() const { return bytes_[kInPlace] == kOnHeap; }
     Heap heap() const;
 
-    alignas(8) unsigned char bytes_[16];
+    alignas(8) unsigned char bytes_[16]{};
 };
 
 // An action's argument words as a scenario wrote them, kept only where they differ from
@@ -132,6 +132,8 @@ template <typename... Cases>
 struct ActionCases : Cases... {
     using Cases::operator()...;
 };
+template <typename... Cases>
+ActionCases(Cases...) -> ActionCases<Cases...>;
 
 // "command", "click", ... "camera" (both camera actions), as the scenario writes them.
 const char* actionName(const TypedAction& action);

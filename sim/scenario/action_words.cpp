@@ -171,11 +171,16 @@ struct Form {
 };
 
 constexpr Form kForms[] = {
-    {"command", 1, 1, parseCommand},  {"click", 1, 1, parseClick},
-    {"enter", 0, 0, parsePlain<EnterAction>}, {"esc", 0, 0, parsePlain<EscAction>},
-    {"key", 1, 2, parseKey},          {"thrust", 3, 3, parseThrust},
-    {"vc", 1, 1, parseVc},            {"camera", 4, 4, parseCamera},
-    {"focus", 1, 1, parseFocus},      {"visual", 2, 2, parseVisual},
+    {"command", 1, 1, parseCommand},
+    {"click", 1, 1, parseClick},
+    {"enter", 0, 0, parsePlain<EnterAction>},
+    {"esc", 0, 0, parsePlain<EscAction>},
+    {"key", 1, 2, parseKey},
+    {"thrust", 3, 3, parseThrust},
+    {"vc", 1, 1, parseVc},
+    {"camera", 4, 4, parseCamera},
+    {"focus", 1, 1, parseFocus},
+    {"visual", 2, 2, parseVisual},
     {"end", 0, 0, parsePlain<EndAction>},
 };
 
