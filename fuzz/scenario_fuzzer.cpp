@@ -1,6 +1,6 @@
 // Fuzz target: the scenario reader. Any text is either read or refused with an
-// InputError; a scenario that was read, once written, reads back and writes the same
-// text again.
+// InputError; a scenario that was read, once written, reads back, with the same typed
+// actions, and writes the same text again.
 
 #include <cstddef>
 #include <cstdint>
@@ -20,13 +20,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const std::string written = sim::formatScenario(scenario);
-    std::string again;
+    sim::Scenario back;
     try {
-        again = sim::formatScenario(sim::parseScenario(written, "written.scn"));
+        back = sim::parseScenario(written, "written.scn");
     } catch (const sim::InputError& e) {
         fuzz::fail(std::string("a written scenario does not read back: ") + e.what() + "\n" + written);
     }
+    const std::string again = sim::formatScenario(back);
     if (again != written)
         fuzz::fail("a written scenario reads back different:\n" + written + "----\n" + again);
+    // Its actions read back as the same typed values (their lines may differ).
+    if (back.actions.size() != scenario.actions.size())
+        fuzz::fail("a written scenario reads back with another number of actions:\n" + written);
+    for (std::size_t i = 0; i < scenario.actions.size(); ++i) {
+        const sim::ScenarioAction& a = scenario.actions[i];
+        const sim::ScenarioAction& b = back.actions[i];
+        if (!(a.time == b.time && a.action == b.action && a.asWritten == b.asWritten))
+            fuzz::fail("a written action reads back as another:\n" + written);
+    }
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <variant>
 
 #include "app/display_text.h"
 #include "app/output_check.h"
@@ -42,7 +43,7 @@ std::string refusal(const std::filesystem::path& file, const RunInputs& inputs)
 
 sim::Scenario startingActionsOnly(sim::Scenario scenario)
 {
-    std::erase_if(scenario.actions, [](const sim::ScenarioAction& a) { return a.time > 0.0 || a.kind == sim::ActionKind::End; });
+    std::erase_if(scenario.actions, [](const sim::ScenarioAction& a) { return a.time > 0.0 || std::holds_alternative<sim::EndAction>(a.action); });
     return scenario;
 }
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "host/vector.h"
-#include "sim/scenario/action_words.h"
+#include "sim/scenario/action_types.h"
 
 namespace sim {
 
@@ -39,13 +39,17 @@ struct ScenarioVessel {
     std::vector<Dock> docks;
 };
 
-// Some 48 bytes, and only arguments too long to fit in them elsewhere: see action_words.h.
+// One of the user's timed actions, read once from its line (see action_words.h).
 struct ScenarioAction {
     double time = 0.0;              // simulation time [s]
-    ActionKind kind = ActionKind::End;  // see scenario_actions.h
-    int line = 0;
-    ActionArgs args;
+    int line = 0;                   // where it is in the scenario's file; 0 for one made by a run
+    TypedAction action = EndAction{};
+    ActionWords asWritten;          // its arguments as written, where not in their plain form
+    bool operator==(const ScenarioAction&) const = default;
 };
+// A scenario may list millions of short actions: each in 64 bytes, and only a name too
+// long to fit in them, or arguments written otherwise than plainly, elsewhere.
+static_assert(sizeof(ScenarioAction) <= 64, "a scenario action is held in 64 bytes");
 
 struct ScenarioCamera {
     bool follow = true;             // follow the focus at `offset`, or stay at `position`

@@ -13,7 +13,7 @@
 #include "sim/base/errors.h"
 #include "sim/base/input_file.h"
 #include "sim/scenario/scenario.h"
-#include "sim/scenario/scenario_actions.h"
+#include "sim/scenario/action_words.h"
 #include "sim/base/text_parse.h"
 
 namespace sim {
@@ -348,8 +348,11 @@ void Reader::readActions(Scenario& s)
     const int start = lineNo_;
     // Room for every action the rest of the text could hold, taken at once, so that the list
     // never holds itself twice while it grows; given back when much of it stayed unused.
+    // One action a line at most, and one for each shortest action line the text has room for.
     const auto at = static_cast<std::size_t>(std::max<std::streamoff>(0, in_.tellg()));
-    s.actions.reserve(s.actions.size() + (size_ - std::min(at, size_)) / kShortestActionLine + 1);
+    const std::string_view rest = in_.view().substr(std::min(at, size_));
+    const auto lines = static_cast<std::size_t>(std::count(rest.begin(), rest.end(), '\n')) + 1;
+    s.actions.reserve(s.actions.size() + std::min(lines, rest.size() / kShortestActionLine + 1));
     std::string_view line;
     while (next(line)) {
         if (line == "END_ACTIONS") {

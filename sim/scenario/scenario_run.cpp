@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
+#include <variant>
 
 #include "sim/base/errors.h"
 #include "sim/scenario/scenario_actions.h"
@@ -38,7 +39,7 @@ double ScenarioRun::endTime(const RunOptions& options) const
     if (options.until >= 0.0)
         return options.until;
     for (const ScenarioAction& a : scenario_.actions) {
-        if (a.kind == ActionKind::End)
+        if (std::holds_alternative<EndAction>(a.action))
             return a.time;
     }
     return kDefaultRunTime;
@@ -89,7 +90,7 @@ void ScenarioRun::runDueActions()
     while (nextAction_ < scenario_.actions.size() &&
            scenario_.actions[nextAction_].time <= host_->simTime() + kTimeSlack) {
         const ScenarioAction& a = scenario_.actions[nextAction_++];
-        if (a.kind != ActionKind::End)
+        if (!std::holds_alternative<EndAction>(a.action))
             runAction(*host_, a, scenario_.file);
         host_->watchDebugLine();
     }
@@ -131,9 +132,9 @@ Scenario ScenarioRun::saved()
     // A scripted run ends where its scenario says, or after the default time; a save keeps
     // that end, so that running the save ends where running the scenario straight does.
     const bool ownEnd = std::any_of(scenario_.actions.begin(), scenario_.actions.end(),
-                                    [](const ScenarioAction& a) { return a.kind == ActionKind::End; });
+                                    [](const ScenarioAction& a) { return std::holds_alternative<EndAction>(a.action); });
     if (scripted_ && !ownEnd && now < kDefaultRunTime - kTimeSlack) {
-        const ScenarioAction end{kDefaultRunTime - now, ActionKind::End, 0, {}};
+        const ScenarioAction end{kDefaultRunTime - now, 0, EndAction{}, {}};
         s.actions.insert(std::upper_bound(s.actions.begin(), s.actions.end(), end,
                                           [](const ScenarioAction& a, const ScenarioAction& b) { return a.time < b.time; }),
                          end);

@@ -117,9 +117,9 @@ Scenario captureScenario(Host& host, const Scenario& original, const std::vector
     // The open dialogs come back first, at the saved scenario's start: for each, the
     // command that opened it, then the clicks that put its buttons' captions where they are.
     for (const DialogRestore& r : host.dialogOrigins().restoring()) {
-        s.actions.push_back({0.0, ActionKind::Command, 0, {r.command}});
+        s.actions.push_back({0.0, 0, CommandAction{ActionText(r.command)}, {}});
         for (int id : r.clicks)
-            s.actions.push_back({0.0, ActionKind::Click, 0, {std::to_string(id)}});
+            s.actions.push_back({0.0, 0, ClickAction{id}, {}});
     }
     for (ScenarioAction a : pending) {
         a.time = std::max(0.0, a.time - host.simTime());

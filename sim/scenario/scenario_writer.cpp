@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <sstream>
 #include <stdexcept>
 
 #include "sim/base/text_parse.h"
+#include "sim/scenario/action_words.h"
 #include "sim/scenario/scenario.h"
 
 namespace sim {
@@ -19,15 +18,7 @@ namespace {
 // "nan" and "inf", and a saved scenario must read back (requireFinite names the value).
 std::string num(double v)
 {
-    if (!std::isfinite(v))
-        throw std::invalid_argument("a scenario cannot hold a number that is not finite");
-    char buf[32];
-    for (int precision = 6; precision <= 17; ++precision) {
-        std::snprintf(buf, sizeof buf, "%.*g", precision, v);
-        if (std::strtod(buf, nullptr) == v)
-            break;
-    }
-    return buf;
+    return shortestNumber(v);
 }
 
 std::string vec(const VECTOR3& v)
@@ -100,7 +91,7 @@ void requireFinite(const Scenario& s)
             require(std::isfinite(level), of + "THLEVEL " + std::to_string(index));
     }
     for (const ScenarioAction& a : s.actions)
-        require(std::isfinite(a.time), std::string("the time of the action ") + actionName(a.kind));
+        require(std::isfinite(a.time), std::string("the time of the action ") + actionName(a.action));
 }
 
 }  // namespace
@@ -131,9 +122,9 @@ std::string formatScenario(const Scenario& s)
     if (!s.actions.empty()) {
         out << "\nBEGIN_ACTIONS\n";
         for (const auto& a : s.actions) {
-            out << "  " << num(a.time) << " " << actionName(a.kind);
-            for (std::size_t i = 0; i < a.args.size(); ++i)
-                out << " " << quoted(std::string(a.args[i]));
+            out << "  " << num(a.time) << " " << actionName(a.action);
+            for (const std::string& word : actionWords(a))
+                out << " " << quoted(word);
             out << "\n";
         }
         out << "END_ACTIONS\n";

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
+#include <variant>
 
 #include "sim/core/host.h"
 #include "sim/base/text_parse.h"
@@ -45,9 +46,10 @@ StepProblem burnProblem(const Host& host, std::span<const ScenarioAction> pendin
 {
     const double now = host.simTime();
     for (const ScenarioAction& a : pending) {
-        if (a.kind != ActionKind::Thrust || a.time <= now || !(parseDouble(a.args[2]).value_or(0.0) > 0.0))
+        const auto* thrust = std::get_if<ThrustAction>(&a.action);
+        if (!thrust || a.time <= now || !(thrust->level > 0.0))
             continue;
-        const VesselRecord* v = host.findVessel(std::string(a.args[0]));
+        const VesselRecord* v = host.findVessel(thrust->vessel.str());
         if (!v)
             continue;
         const double starts = now + std::ceil((a.time - now) / step - kTimeSlack / step) * step;

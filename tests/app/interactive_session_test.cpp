@@ -301,8 +301,8 @@ TEST(InteractiveSession, QuittingSavesTheStateToTheFileTyped)
     // The dialog is still open, disarmed by the release: it is only reopened.
     ASSERT_EQ(saved.actions.size(), 1u);
     EXPECT_EQ(saved.actions[0].time, 0.0);
-    EXPECT_EQ(saved.actions[0].kind, sim::ActionKind::Command);
-    EXPECT_EQ(saved.actions[0].args.list(), std::vector<std::string>{"Veskar Payload Release"});
+    EXPECT_EQ(saved.actions[0].action, sim::TypedAction(sim::CommandAction{sim::ActionText("Veskar Payload Release")}));
+    EXPECT_TRUE(saved.actions[0].asWritten.empty());
     ASSERT_EQ(saved.vessels.size(), 2u);
     const sim::ScenarioVessel* payload = saved.findVessel("Canister");
     ASSERT_NE(payload, nullptr);

@@ -1,8 +1,14 @@
 // Reading and writing scenario files.
 
+#include <string>
+#include <variant>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "sim/base/errors.h"
+#include "host/keys.h"
+#include "sim/scenario/action_words.h"
 #include "sim/scenario/scenario.h"
 #include "tests/support/vector_expect.h"
 
@@ -47,6 +53,12 @@ BEGIN_ACTIONS
 END_ACTIONS
 )";
 
+// The same action at the same time, wherever in its file it is.
+bool sameAction(const sim::ScenarioAction& a, const sim::ScenarioAction& b)
+{
+    return a.time == b.time && a.action == b.action && a.asWritten == b.asWritten;
+}
+
 std::string replaced(std::string text, const std::string& from, const std::string& to)
 {
     text.replace(text.find(from), from.size(), to);
@@ -76,7 +88,18 @@ TEST(ScenarioReader, ReadsEveryBlockAndKey)
     EXPECT_EQ(a.docks[0].matePort, 1);
     EXPECT_EQ(a.docks[0].mate, "B");
     ASSERT_EQ(s.actions.size(), 5u);
-    EXPECT_EQ(s.actions[0].args.list(), std::vector<std::string>{"Veskar Payload Release"});
+    const sim::TypedAction expected[] = {
+        sim::CommandAction{sim::ActionText("Veskar Payload Release")},
+        sim::ClickAction{1},
+        sim::KeyAction{OAPI_KEY_L, true},
+        sim::ThrustAction{sim::ActionText("A"), 0.5, THGROUP_MAIN},
+        sim::EndAction{},
+    };
+    for (std::size_t i = 0; i < s.actions.size(); ++i) {
+        EXPECT_TRUE(s.actions[i].action == expected[i]) << i;
+        EXPECT_TRUE(s.actions[i].asWritten.empty()) << i << ": written in its plain words";
+        EXPECT_EQ(s.actions[i].line, 32 + static_cast<int>(i));
+    }
     EXPECT_DOUBLE_EQ(s.actions[1].time, 10.5);
 }
 
@@ -87,7 +110,9 @@ TEST(ScenarioReader, WritingAndReadingBackGivesTheSameScenario)
     const sim::Scenario back = sim::parseScenario(text, "again.scn");
     EXPECT_EQ(sim::formatScenario(back), text);
     EXPECT_EQ(back.vessels[0].rvel.y, 7672.5986);
-    EXPECT_EQ(back.actions[0].args[0], "Veskar Payload Release");
+    ASSERT_EQ(back.actions.size(), s.actions.size());
+    for (std::size_t i = 0; i < s.actions.size(); ++i)
+        EXPECT_TRUE(sameAction(back.actions[i], s.actions[i])) << i;
 }
 
 // What was read is written so that it reads back the same: an argument holding a
@@ -112,37 +137,118 @@ TEST(ScenarioReader, WrittenTextReadsBackAsItWasRead)
         EXPECT_EQ(back.description, read.description) << c.what;
         if (!read.actions.empty()) {
             ASSERT_EQ(back.actions.size(), 1u) << c.what;
-            EXPECT_EQ(back.actions[0].args.list(), read.actions[0].args.list()) << c.what;
+            EXPECT_TRUE(back.actions[0].action == read.actions[0].action) << c.what;
         }
     }
 }
 
-// An action's arguments, packed into one string, come back as they were read, whatever
-// their length (a length over 127 bytes takes more than one byte to note) and number.
-TEST(ScenarioReader, ActionArgumentsOfEveryLengthComeBackWhole)
+// A name an action carries comes back as it was read, whatever its length: in place up to
+// 15 bytes, on the heap beyond; copied, moved and assigned either way. Words kept as written
+// likewise (a length over 127 bytes takes more than one byte to note).
+TEST(ScenarioReader, ActionNamesAndWordsOfEveryLengthComeBackWhole)
 {
     const std::string ships = "BEGIN_SHIPS\nA\nRPOS 6771000 0 0\nRVEL 0 7672.6 0\nEND\nEND_SHIPS\n";
-    for (const std::size_t length : {1u, 15u, 16u, 127u, 128u, 16383u, 16384u, 60000u}) {
+    for (const std::size_t length : {0u, 1u, 15u, 16u, 127u, 128u, 16383u, 16384u, 60000u}) {
         const std::string label(length, 'x');
         const sim::Scenario s =
             sim::parseScenario(ships + "BEGIN_ACTIONS\n1 command \"" + label + "\"\nEND_ACTIONS\n", "in.scn");
         ASSERT_EQ(s.actions.size(), 1u) << length;
-        EXPECT_EQ(s.actions[0].args.list(), std::vector<std::string>{label}) << length;
+        const auto& command = std::get<sim::CommandAction>(s.actions[0].action);
+        EXPECT_EQ(command.label.view(), label) << length;
+
+        sim::ActionText copy = command.label;
+        sim::ActionText moved = std::move(copy);
+        sim::ActionText assigned("short");
+        assigned = moved;
+        moved = sim::ActionText("another");
+        EXPECT_EQ(assigned.view(), label) << length;
+        EXPECT_EQ(moved.view(), "another") << length;
+        EXPECT_EQ(copy.view(), "") << length << ": a moved-from name is empty";
+
+        const std::vector<std::string> words{"a", label, "", "b"};
+        const sim::ActionWords packed(words);
+        const sim::ActionWords again = packed;
+        EXPECT_EQ(again.list(), words) << length;
+        EXPECT_FALSE(again.empty());
     }
-    const sim::Scenario s = sim::parseScenario(
-        ships + "BEGIN_ACTIONS\n1 command \"" + std::string(300, 'y') + "\"\n2 thrust A main 0.5\n3 key 0x1C up\n"
-                "END_ACTIONS\n",
-        "in.scn");
-    ASSERT_EQ(s.actions.size(), 3u);
-    EXPECT_EQ(s.actions[0].kind, sim::ActionKind::Command);
-    EXPECT_EQ(s.actions[0].args.list(), std::vector<std::string>{std::string(300, 'y')});
-    EXPECT_EQ(s.actions[1].kind, sim::ActionKind::Thrust);
-    EXPECT_EQ(s.actions[1].args.list(), (std::vector<std::string>{"A", "main", "0.5"}));
-    EXPECT_EQ(s.actions[2].args.list(), (std::vector<std::string>{"0x1C", "up"}));
-    for (const std::size_t length : {0u, 1u, 127u, 128u, 16384u, 70000u}) {
-        const std::string word(length, 'z');
-        const sim::ActionArgs args{"a", word, "", "b"};
-        EXPECT_EQ(args.list(), (std::vector<std::string>{"a", word, "", "b"})) << length;
+    EXPECT_TRUE(sim::ActionWords().list().empty());
+}
+
+// Every kind of action, in its plain words and written otherwise: read into its typed
+// value, written back as it was written (a save shows what the user wrote), and read back
+// from that to the same typed value. The typed value is the same however it was written.
+TEST(ScenarioReader, EveryActionKindReadsWritesAndReadsBackAlike)
+{
+    using sim::TypedAction;
+    using Step = sim::VcAction::Step;
+    const auto name = [](const char* n) { return sim::ActionText(n); };
+    const struct {
+        const char* line;  // after the time
+        TypedAction action;
+        bool plain;  // written as its typed value gives it back
+    } cases[] = {
+        {"command \"Veskar Payload Release\"", sim::CommandAction{name("Veskar Payload Release")}, true},
+        {"command \"\"", sim::CommandAction{name("")}, true},
+        {"click 1", sim::ClickAction{1}, true},
+        {"click -2147483648", sim::ClickAction{-2147483647 - 1}, true},
+        {"click 007", sim::ClickAction{7}, false},
+        {"click +7", sim::ClickAction{7}, false},
+        {"enter", sim::EnterAction{}, true},
+        {"esc", sim::EscAction{}, true},
+        {"key L", sim::KeyAction{OAPI_KEY_L, true}, true},
+        {"key ENTER up", sim::KeyAction{OAPI_KEY_RETURN, false}, true},
+        {"key ESC", sim::KeyAction{OAPI_KEY_ESCAPE, true}, true},
+        {"key 0x1E", sim::KeyAction{0x1E, true}, true},
+        {"key RETURN", sim::KeyAction{OAPI_KEY_RETURN, true}, false},
+        {"key ESCAPE up", sim::KeyAction{OAPI_KEY_ESCAPE, false}, false},
+        {"key 0x26", sim::KeyAction{OAPI_KEY_L, true}, false},
+        {"key 0x1e", sim::KeyAction{0x1E, true}, false},
+        {"key 0xF", sim::KeyAction{0x0F, true}, false},
+        {"thrust A main 0.5", sim::ThrustAction{name("A"), 0.5, THGROUP_MAIN}, true},
+        {"thrust A retro 1", sim::ThrustAction{name("A"), 1.0, THGROUP_RETRO}, true},
+        {"thrust \"Long vessel name\" hover 0", sim::ThrustAction{name("Long vessel name"), 0.0, THGROUP_HOVER}, true},
+        {"thrust A 2147483647 0.1", sim::ThrustAction{name("A"), 0.1, static_cast<THGROUP_TYPE>(2147483647)}, true},
+        {"thrust A 0 0.50", sim::ThrustAction{name("A"), 0.5, THGROUP_MAIN}, false},
+        {"thrust A main 5e-1", sim::ThrustAction{name("A"), 0.5, THGROUP_MAIN}, false},
+        {"vc 0", sim::VcAction{Step::Enter, 0}, true},
+        {"vc -3", sim::VcAction{Step::Enter, -3}, true},
+        {"vc left", sim::VcAction{Step::Left, 0}, true},
+        {"vc right", sim::VcAction{Step::Right, 0}, true},
+        {"vc up", sim::VcAction{Step::Up, 0}, true},
+        {"vc down", sim::VcAction{Step::Down, 0}, true},
+        {"vc leave", sim::VcAction{Step::Leave, 0}, true},
+        {"vc 01", sim::VcAction{Step::Enter, 1}, false},
+        {"camera follow 0 -10.5 2e-05", sim::CameraFollowAction{{0.0, -10.5, 2e-5}}, true},
+        {"camera place 1 2 3", sim::CameraPlaceAction{{1.0, 2.0, 3.0}}, true},
+        {"camera place 6771000 0.1 -0", sim::CameraPlaceAction{{6771000.0, 0.1, -0.0}}, false},
+        {"camera follow +1 1.50 1e3", sim::CameraFollowAction{{1.0, 1.5, 1000.0}}, false},
+        {"focus A", sim::FocusAction{name("A")}, true},
+        {"focus \"two words\"", sim::FocusAction{name("two words")}, true},
+        {"visual A create", sim::VisualAction{name("A"), true}, true},
+        {"visual A destroy", sim::VisualAction{name("A"), false}, true},
+        {"end", sim::EndAction{}, true},
+    };
+    const std::string ships = "BEGIN_SHIPS\nA\nRPOS 6771000 0 0\nRVEL 0 7672.6 0\nEND\nEND_SHIPS\n";
+    for (const auto& c : cases) {
+        const sim::Scenario read =
+            sim::parseScenario(ships + "BEGIN_ACTIONS\n  3 " + c.line + "\nEND_ACTIONS\n", "in.scn");
+        ASSERT_EQ(read.actions.size(), 1u) << c.line;
+        EXPECT_TRUE(read.actions[0].action == c.action) << c.line << ": not the typed value expected";
+        EXPECT_EQ(read.actions[0].asWritten.empty(), c.plain) << c.line;
+        const std::string written = sim::formatScenario(read);
+        EXPECT_NE(written.find(std::string("\n  3 ") + c.line + "\n"), std::string::npos)
+            << c.line << ": written otherwise:\n" << written;
+        const sim::Scenario back = sim::parseScenario(written, "out.scn");
+        ASSERT_EQ(back.actions.size(), 1u) << c.line;
+        EXPECT_TRUE(sameAction(back.actions[0], read.actions[0])) << c.line;
+        // The plain words give the same typed value again.
+        sim::ScenarioAction plain;
+        std::vector<std::string> words{sim::actionName(c.action)};
+        for (const std::string& w : sim::actionArguments(c.action))
+            words.push_back(w);
+        EXPECT_EQ(sim::parseAction(plain, words), "") << c.line;
+        EXPECT_TRUE(plain.action == c.action) << c.line;
+        EXPECT_TRUE(plain.asWritten.empty()) << c.line;
     }
 }
 

@@ -229,12 +229,11 @@ TEST(ScenarioActions, EveryActionRunsAtTheFirstBoundaryAtOrAfterItsTime)
 TEST(ScenarioActions, DialogActionsThatDoNothingAreWarnedOf)
 {
     sim::Scenario s = sim::readScenario(testing_support::buildTree() / "Scenarios" / "Veskar" / "payload-release.scn");
-    using sim::ActionKind;
-    s.actions = {{1.0, ActionKind::Click, 41, {"1"}},
-                 {2.0, ActionKind::Command, 42, {"Veskar Payload Release"}},
-                 {3.0, ActionKind::Click, 43, {"99"}},
-                 {4.0, ActionKind::Esc, 44, {}},
-                 {5.0, ActionKind::Enter, 45, {}}};
+    s.actions = {{1.0, 41, sim::ClickAction{1}, {}},
+                 {2.0, 42, sim::CommandAction{sim::ActionText("Veskar Payload Release")}, {}},
+                 {3.0, 43, sim::ClickAction{99}, {}},
+                 {4.0, 44, sim::EscAction{}, {}},
+                 {5.0, 45, sim::EnterAction{}, {}}};
     sim::ScenarioRun run(testing_support::buildTree(), s);
     run.run({0.1, 6.0});
     const std::string file = s.file.string();
@@ -249,4 +248,36 @@ TEST(ScenarioActions, DialogActionsThatDoNothingAreWarnedOf)
             warnings.push_back(w);
     }
     EXPECT_EQ(warnings, expected);
+}
+
+// Checking and running an action go by its typed value alone: words kept as written (here
+// made to disagree with it) are only what a save and the timeline show; an action made in
+// code, with no words at all, runs as one read from a file.
+TEST(ScenarioActions, RunByTheirTypedValuesAlone)
+{
+    sim::Scenario s = sim::parseScenario(shadeBurn(), "typed.scn");
+    s.actions = {
+        {1.0, 51, sim::CameraPlaceAction{{7.0, 8.0, 9.0}}, sim::ActionWords({"place", "1", "2", "3"})},
+        {1.0, 52, sim::ThrustAction{sim::ActionText("Shade1"), 0.25, THGROUP_MAIN},
+         sim::ActionWords({"Shade1", "main", "1"})},
+        {1.5, 53, sim::FocusAction{sim::ActionText("Shade1")}, {}},
+        {2.0, 54, sim::EndAction{}, {}},
+    };
+    sim::ScenarioRun run(testing_support::buildTree(), s);
+    run.run({0.5, -1.0});
+    EXPECT_DOUBLE_EQ(run.host().simTime(), 2.0);
+    EXPECT_VEC_NEAR(run.host().camera().posGlobal(), (VECTOR3{7.0, 8.0, 9.0}), 0.0);
+    EXPECT_EQ(sim::thrusterGroupLevel(*run.host().findVessel("Shade1"), THGROUP_MAIN), 0.25);
+    ASSERT_NE(actionEvent(run.host(), "camera place 1 2 3"), nullptr) << "the timeline shows the words as written";
+
+    // A vessel that is not there is refused before the first step, at the action's line,
+    // whether or not it has words.
+    s.actions = {{1.0, 61, sim::VisualAction{sim::ActionText("Nobody"), true}, {}}};
+    try {
+        sim::ScenarioRun refused(testing_support::buildTree(), s);
+        ADD_FAILURE() << "no error for a visual of a vessel that is not there";
+    } catch (const sim::InputError& e) {
+        EXPECT_EQ(e.line(), 61);
+        EXPECT_NE(std::string(e.what()).find("no vessel 'Nobody'"), std::string::npos) << e.what();
+    }
 }
