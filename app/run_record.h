@@ -8,44 +8,53 @@
 #include <string>
 #include <vector>
 
+#include "app/body_sample.h"
 #include "app/docked_whole.h"
 #include "app/payload_angle.h"
 #include "sim/core/host.h"
 
 namespace app {
 
+// A vessel at one instant, global frame.
 struct TrackSample {
-    double time;       // [s]
-    VECTOR3 pos, vel;  // the vessel's own centre of gravity, global frame [m], [m/s]
-    double mass;       // [kg]
-    // The body the vessel moves with, whose orbit is the vessel's: itself, or the docked
-    // whole it belongs to (see docked_whole.h).
+    double time = 0.0;               // [s]
+    VECTOR3 posGlobal{};             // the vessel's own centre of gravity [m]
+    VECTOR3 velGlobal{};             // [m/s]
+    double altitude = 0.0;           // of posGlobal, above the Earth's mean radius [m]
+    double mass = 0.0;               // [kg]
     std::vector<DockLink> dockedTo;  // its joined ports; empty when free
-    std::vector<std::string> body;   // the body's members, root first
-    VECTOR3 bodyPos, bodyVel;        // the body's centre of gravity, global frame [m], [m/s]
-    double bodyMass;                 // [kg]
+    // The body the vessel moves with, whose orbit is the vessel's: itself, or the docked
+    // whole it belongs to.
+    BodySample body;
 };
 
 // The tether as its swing's picture needs it, global frame.
 struct SwingSample {
-    double time = 0.0;    // [s]
-    VECTOR3 cgPos{}, cgVel{};  // centre of gravity of the tether's body (with the payload while docked) [m], [m/s]
-    VECTOR3 portPos{};    // the payload port [m]
-    VECTOR3 farEndPos{};  // the tether's other end [m]
-    bool docked = false;  // a payload at the port
+    double time = 0.0;          // [s]
+    // The centre of gravity of the tether's body (with the payload while docked).
+    VECTOR3 cgPosGlobal{};      // [m]
+    VECTOR3 cgVelGlobal{};      // [m/s]
+    VECTOR3 portPosGlobal{};    // the payload port [m]
+    VECTOR3 farEndPosGlobal{};  // the tether's other end [m]
+    bool docked = false;        // a payload at the port
 };
 
+// The first release of the run (see event_text.h), global frame.
 struct Release {
     bool happened = false;
-    double time = 0.0;          // [s]
-    double angle = 0.0;         // payload angle in that step [rad]
+    double time = 0.0;   // [s]
+    double angle = 0.0;  // payload angle in that step [rad]
     std::string tether, payload;
-    std::vector<std::string> wholeBefore;  // the docked whole's members just before
-    double payloadSpeed = 0.0;  // just after [m/s]
-    double centreSpeed = 0.0;   // the docked whole's centre of gravity, just before [m/s]
-    VECTOR3 payloadPos{}, payloadVel{};
-    VECTOR3 centrePosBefore{}, centreVelBefore{};  // the whole's centre of gravity, just before
-    SwingSample swing;          // the tether at the start of the release step (with samples kept)
+    // The docked whole just before: its members (in the host's order) and centre of gravity.
+    struct Whole {
+        std::vector<std::string> members;
+        VECTOR3 cgPosGlobal{};  // [m]
+        VECTOR3 cgVelGlobal{};  // [m/s]
+    } wholeBefore;
+    // The payload just after.
+    VECTOR3 payloadPosGlobal{};  // [m]
+    VECTOR3 payloadVelGlobal{};  // [m/s]
+    SwingSample swing;  // the tether at the start of the release step (with samples kept)
 };
 
 class RunRecord {
@@ -94,6 +103,8 @@ private:
     void thin();
     std::size_t keptCount() const;
     void noteRelease(sim::Host& host);
+    // The track of the vessel at `index` of the host's list, started when it is new.
+    std::vector<TrackSample>& trackOf(std::size_t index, const sim::VesselRecord& vessel);
     // The tether's swing now; false without a tether.
     bool swingNow(sim::Host& host, SwingSample& out);
 
@@ -108,9 +119,10 @@ private:
     double lastKept_ = -1.0;
     sim::EventLog* log_ = nullptr;  // the host's, listened to for undockings
     int listener_ = -1;
-    std::vector<sim::HostEvent> undockings_;  // heard since the last look, until the release
+    std::vector<sim::HostEvent> releases_;  // heard since the last look, until the first
     std::vector<std::string> names_, classes_;
     std::vector<std::vector<TrackSample>> tracks_;  // per vessel, in names_ order
+    std::vector<const sim::VesselRecord*> tracked_;  // the vessel of each track, as last sampled
     std::vector<std::pair<double, double>> angles_; // (time, payload angle) while docked
     std::vector<SwingSample> swing_;
     SwingSample lastSwing_;                         // at the last observe()

@@ -202,14 +202,12 @@ void runAction(Host& host, const ScenarioAction& a, const std::filesystem::path&
     std::string line = actionName(a.kind);
     for (std::size_t i = 0; i < a.args.size(); ++i)
         line.append(" ").append(a.args[i]);
-    HostEvent e;
-    e.time = host.simTime(), e.kind = EventKind::Action, e.text = line, e.scheduled = a.time;
-    if (e.time > a.time + kLateSlack) {
+    if (host.simTime() > a.time + kLateSlack) {
         char due[48];
         std::snprintf(due, sizeof due, " (due at %.10g s)", a.time);
-        e.text += due;
+        line += due;
     }
-    host.events().add(std::move(e));
+    host.events().add({host.simTime(), ActionEvent{line, a.time}});
 
     if (a.kind == ActionKind::Command) {
         if (!host.customCommands().pick(a.args[0]))
