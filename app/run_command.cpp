@@ -98,7 +98,7 @@ int runScenario(const std::filesystem::path& root, const RunCommandOptions& opti
     if (csv)
         csv->commit();
     if (!options.plot.empty())
-        writePlot(record, {utf8Path(file.filename()), utf8Text(report.title), report.endTime},
+        writePlot(record.samples(), {utf8Path(file.filename()), utf8Text(report.title), report.endTime},
                   options.plot);
     return 0;
 }

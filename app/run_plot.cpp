@@ -129,18 +129,18 @@ std::string resetPanel()
 
 // Panel 1: the payload angle while a payload hangs at the tether, with the release
 // marked; without a tether, each vessel's own altitude.
-int anglePanel(const RunRecord& record, const PlotCaption& caption, const std::filesystem::path& dir,
+int anglePanel(const RunSamples& samples, const PlotCaption& caption, const std::filesystem::path& dir,
                std::ostringstream& script)
 {
     DataFile data(dir / "time.dat");
     Series plot;
-    const Release& r = record.release();
+    const Release& r = samples.release;
     script << resetPanel() << kPanelStyle << "set xlabel 'time [s]'\nset xrange [0:" << std::max(caption.endTime, 1e-3)
            << "]\n";
-    if (!record.angles().empty()) {
+    if (!samples.angles.empty()) {
         double lo = 0.0, hi = 0.0;
         const int angle = data.block();
-        for (const auto& [t, a] : record.angles()) {
+        for (const auto& [t, a] : samples.angles) {
             data.point(t, a / kDeg);
             lo = std::min(lo, a / kDeg), hi = std::max(hi, a / kDeg);
         }
@@ -162,12 +162,12 @@ int anglePanel(const RunRecord& record, const PlotCaption& caption, const std::f
         }
     } else {
         script << "set title 'Altitude of each vessel'\nset ylabel 'altitude [km]'\n";
-        for (std::size_t i = 0; i < record.names().size(); ++i) {
+        for (std::size_t i = 0; i < samples.names.size(); ++i) {
             const int b = data.block();
-            for (const TrackSample& s : record.tracks()[i])
+            for (const TrackSample& s : samples.tracks[i])
                 data.point(s.time, s.altitude / kKm);
             plot.add(data[b] + " using 1:2 with lines lw 2 " + colour(kOthers[i % std::size(kOthers)]) + " title " +
-                     quotedName(record.names()[i]));
+                     quotedName(samples.names[i]));
         }
     }
     script << plot.command();
@@ -205,13 +205,13 @@ double roundInterval(double span, int count)
 // Panel 2: the tether seen from its centre of gravity (local vertical up, velocity to the
 // right): drawn at regular instants up to the release, its ends marked, the payload port's
 // path, the release with the payload's velocity, and the payload's path after it.
-int swingPanel(const RunRecord& record, const std::filesystem::path& dir, std::ostringstream& script)
+int swingPanel(const RunSamples& samples, const std::filesystem::path& dir, std::ostringstream& script)
 {
     DataFile data(dir / "swing.dat");
     Series plot;
-    const Release& r = record.release();
+    const Release& r = samples.release;
     std::vector<SwingSample> before;  // the swing up to the release
-    for (const SwingSample& s : record.swing()) {
+    for (const SwingSample& s : samples.swing) {
         if (!r.happened || s.time < r.time - 1e-9)
             before.push_back(s);
     }
@@ -219,7 +219,7 @@ int swingPanel(const RunRecord& record, const std::filesystem::path& dir, std::o
     if (atRelease)
         before.push_back(r.swing);
     if (before.empty())  // every sample after the release: draw them all
-        before = record.swing();
+        before = samples.swing;
     const double span = before.back().time - before.front().time;
     const double every = roundInterval(span, kTetherInstants);
 
@@ -289,10 +289,10 @@ int swingPanel(const RunRecord& record, const std::filesystem::path& dir, std::o
         const int after = data.block();
         data.point(f.x(r.payloadPosGlobal), f.y(r.payloadPosGlobal));
         double last = r.time;
-        for (std::size_t i = 0; i < record.names().size(); ++i) {
-            if (record.names()[i] != r.payload)
+        for (std::size_t i = 0; i < samples.names.size(); ++i) {
+            if (samples.names[i] != r.payload)
                 continue;
-            for (const TrackSample& p : record.tracks()[i]) {
+            for (const TrackSample& p : samples.tracks[i]) {
                 if (p.time <= r.time + 1e-9 || p.time > r.time + kAfterRelease + 1e-9)
                     continue;
                 const sim::OrbitState cg =
@@ -338,12 +338,12 @@ struct OrbitLine {
 
 // Panel 3: the orbits in the plane of the first: the docked whole's before the release
 // and the parts' after it; or each body's at the start and at the end.
-int orbitPanel(const RunRecord& record, const std::filesystem::path& dir, std::ostringstream& script)
+int orbitPanel(const RunSamples& samples, const std::filesystem::path& dir, std::ostringstream& script)
 {
     DataFile data(dir / "orbits.dat");
     Series plot;
     std::vector<OrbitLine> orbits;
-    const Release& r = record.release();
+    const Release& r = samples.release;
     std::string xLabel;
     if (r.happened) {
         // The plane and the first axis are the whole's at the release; it is drawn last, dashed
@@ -352,9 +352,9 @@ int orbitPanel(const RunRecord& record, const std::filesystem::path& dir, std::o
                           plotText(orbitOfText(r.wholeBefore.members)) + " before the release", kBlack, true});
         orbits.push_back({r.payloadPosGlobal, r.payloadVelGlobal,
                           "orbit of " + plotText(r.payload) + " after the release", kVermillion, false});
-        for (std::size_t i = 0; i < record.names().size(); ++i) {
-            const auto& track = record.tracks()[i];
-            if (record.names()[i] == r.tether && !track.empty() && track.back().time > r.time)
+        for (std::size_t i = 0; i < samples.names.size(); ++i) {
+            const auto& track = samples.tracks[i];
+            if (samples.names[i] == r.tether && !track.empty() && track.back().time > r.time)
                 orbits.push_back({track.back().body.cgPosGlobal, track.back().body.cgVelGlobal,
                                   plotText(orbitOfText(track.back().body.members)) + " after the release", kBlue, false});
         }
@@ -362,8 +362,8 @@ int orbitPanel(const RunRecord& record, const std::filesystem::path& dir, std::o
     } else {
         // Each body once, by its members, in the order met.
         std::vector<std::vector<std::string>> seen;
-        for (std::size_t i = 0; i < record.names().size(); ++i) {
-            const auto& track = record.tracks()[i];
+        for (std::size_t i = 0; i < samples.names.size(); ++i) {
+            const auto& track = samples.tracks[i];
             if (track.empty())
                 continue;
             const char* rgb = kOthers[i % std::size(kOthers)];
@@ -478,16 +478,16 @@ std::string gnuplotQuoted(std::string_view utf8)
     return out + "'";
 }
 
-std::string plotScript(const RunRecord& record, const PlotCaption& caption, const std::filesystem::path& dataDir,
+std::string plotScript(const RunSamples& samples, const PlotCaption& caption, const std::filesystem::path& dataDir,
                        const std::filesystem::path& picture)
 {
-    const Release& r = record.release();
-    const bool swing = !record.swing().empty() || (r.happened && r.swing.time > 0.0);
+    const Release& r = samples.release;
+    const bool swing = !samples.swing.empty() || (r.happened && r.swing.time > 0.0);
     const int panels = swing ? 3 : 2;
     std::ostringstream script = numbersOut();
     const std::string name = sim::shownText(caption.scenario, sim::kShownTextLength) +
                              (caption.title.empty() ? "" : ": " + sim::shownText(caption.title, sim::kShownTextLength));
-    const bool tether = swing || !record.angles().empty();
+    const bool tether = swing || !samples.angles.empty();
     const std::string what = r.happened ? plotText(r.tether) + " released " + plotText(r.payload) +
                                               fmt(" at t = %.2f s", r.time) +
                                               fmt(" (payload angle %.4f\u00B0); the run", r.angle / kDeg)
@@ -501,10 +501,10 @@ std::string plotScript(const RunRecord& record, const PlotCaption& caption, cons
     // plots line up and no key runs into an axis label. The swing, when there is one, has
     // the widest share of the page.
     std::ostringstream angle = numbersOut(), swingPart = numbersOut(), orbits = numbersOut();
-    int entries = anglePanel(record, caption, dataDir, angle);
+    int entries = anglePanel(samples, caption, dataDir, angle);
     if (swing)
-        entries = std::max(entries, swingPanel(record, dataDir, swingPart));
-    entries = std::max(entries, orbitPanel(record, dataDir, orbits));
+        entries = std::max(entries, swingPanel(samples, dataDir, swingPart));
+    entries = std::max(entries, orbitPanel(samples, dataDir, orbits));
     const std::vector<std::pair<double, std::string>> parts =
         swing ? std::vector<std::pair<double, std::string>>{{0.28, angle.str()}, {0.40, swingPart.str()}, {0.32, orbits.str()}}
               : std::vector<std::pair<double, std::string>>{{0.45, angle.str()}, {0.55, orbits.str()}};
@@ -526,12 +526,12 @@ void requirePlotter()
 // gnuplot draws into the program's own temporary folder; the picture then goes to `file`
 // as every output does. So the script names no path of the user's, and a failed plot
 // leaves an earlier file as it was.
-void writePlot(const RunRecord& record, const PlotCaption& caption, const std::filesystem::path& file)
+void writePlot(const RunSamples& samples, const PlotCaption& caption, const std::filesystem::path& file)
 {
     const std::filesystem::path gnuplot = plotter();
     const PlotFolder folder;
     const std::filesystem::path picture = folder.path() / "plot.png";
-    writeFileAtomically(folder.path() / "plot.gp", plotScript(record, caption, folder.path(), picture));
+    writeFileAtomically(folder.path() / "plot.gp", plotScript(samples, caption, folder.path(), picture));
 
     const std::filesystem::path messages = folder.path() / "messages.txt";
     const int status = runWithoutShell(gnuplot, {(folder.path() / "plot.gp").string()}, messages);

@@ -94,8 +94,8 @@ void RunRecord::finish(sim::Host& host)
 
 std::size_t RunRecord::keptCount() const
 {
-    std::size_t n = std::max(angles_.size(), swing_.size());
-    for (const auto& track : tracks_)
+    std::size_t n = std::max(kept_.angles.size(), kept_.swing.size());
+    for (const auto& track : kept_.tracks)
         n = std::max(n, track.size());
     return n;
 }
@@ -104,10 +104,10 @@ void RunRecord::thin()
 {
     keptInterval_ *= 2.0;
     double next = 0.0;
-    for (auto& track : tracks_)
+    for (auto& track : kept_.tracks)
         next = std::max(next, thinned(track, keptInterval_, [](const TrackSample& s) { return s.time; }));
-    next = std::max(next, thinned(angles_, keptInterval_, [](const auto& a) { return a.first; }));
-    next = std::max(next, thinned(swing_, keptInterval_, [](const SwingSample& s) { return s.time; }));
+    next = std::max(next, thinned(kept_.angles, keptInterval_, [](const auto& a) { return a.first; }));
+    next = std::max(next, thinned(kept_.swing, keptInterval_, [](const SwingSample& s) { return s.time; }));
     nextKept_ = next;
 }
 
@@ -130,19 +130,18 @@ bool RunRecord::swingNow(sim::Host& host, SwingSample& out)
 std::vector<TrackSample>& RunRecord::trackOf(std::size_t index, const sim::VesselRecord& vessel)
 {
     if (index < tracked_.size() && tracked_[index] == &vessel)
-        return tracks_[index];  // the vessel list as it was: each vessel at its index
+        return kept_.tracks[index];  // the vessel list as it was: each vessel at its index
     std::size_t k = 0;  // else the list changed: the vessel's track by its name, or a new one
-    while (k < names_.size() && names_[k] != vessel.name())
+    while (k < kept_.names.size() && kept_.names[k] != vessel.name())
         ++k;
-    if (k == names_.size()) {
-        names_.push_back(vessel.name());
-        classes_.push_back(vessel.className());
-        tracks_.emplace_back();
+    if (k == kept_.names.size()) {
+        kept_.names.push_back(vessel.name());
+        kept_.tracks.emplace_back();
         tracked_.push_back(nullptr);
     }
     if (k == index)
         tracked_[k] = &vessel;
-    return tracks_[k];
+    return kept_.tracks[k];
 }
 
 void RunRecord::sample(sim::Host& host, bool toSink, bool keep)
@@ -179,9 +178,9 @@ void RunRecord::sample(sim::Host& host, bool toSink, bool keep)
         return;
     const double angle = currentPayloadAngle(host, findTether(host));
     if (!std::isnan(angle))
-        angles_.emplace_back(host.simTime(), angle);
+        kept_.angles.emplace_back(host.simTime(), angle);
     if (haveLastSwing_ && lastSwing_.time == host.simTime())
-        swing_.push_back(lastSwing_);
+        kept_.swing.push_back(lastSwing_);
 }
 
 void RunRecord::noteRelease(sim::Host& host)
@@ -197,24 +196,25 @@ void RunRecord::noteRelease(sim::Host& host)
                 releases_.push_back(e);
         }
         listener_ = log_->listen([this, isReleaseEvent](const sim::HostEvent& e) {
-            if (!release_.happened && isReleaseEvent(e))
+            if (!kept_.release.happened && isReleaseEvent(e))
                 releases_.push_back(e);
         });
     }
     const std::vector<sim::HostEvent> heard = std::exchange(releases_, {});
-    if (release_.happened || heard.empty())
+    Release& r = kept_.release;
+    if (r.happened || heard.empty())
         return;
     const ReportedEvent first = reported(heard.front());
     const sim::UndockEvent& e = *first.event.as<sim::UndockEvent>();
-    release_.happened = true;
-    release_.time = first.event.time;
-    release_.angle = *first.releaseAngle;
-    release_.tether = e.ports.vessel;
-    release_.payload = e.ports.mate;
-    release_.wholeBefore.cgPosGlobal = e.cgPosGlobal;
-    release_.wholeBefore.cgVelGlobal = e.cgVelGlobal;
-    release_.payloadPosGlobal = e.matePosGlobal;
-    release_.payloadVelGlobal = e.mateVelGlobal;
+    r.happened = true;
+    r.time = first.event.time;
+    r.angle = *first.releaseAngle;
+    r.tether = e.ports.vessel;
+    r.payload = e.ports.mate;
+    r.wholeBefore.cgPosGlobal = e.cgPosGlobal;
+    r.wholeBefore.cgVelGlobal = e.cgVelGlobal;
+    r.payloadPosGlobal = e.matePosGlobal;
+    r.payloadVelGlobal = e.mateVelGlobal;
     // The whole before: the tether's body and the payload's now, in the host's order.
     const sim::VesselRecord* tether = host.findVessel(e.ports.vessel);
     const sim::VesselRecord* payload = host.findVessel(e.ports.mate);
@@ -224,10 +224,10 @@ void RunRecord::noteRelease(sim::Host& host)
         const sim::VesselRecord& v = *host.vesselAt(i);
         const sim::Body* body = &host.bodyOf(v);
         if (body == tetherBody || body == payloadBody)
-            release_.wholeBefore.members.push_back(v.name());
+            r.wholeBefore.members.push_back(v.name());
     }
     if (haveLastSwing_)
-        release_.swing = lastSwing_;  // the start of the step in which it let go
+        r.swing = lastSwing_;  // the start of the step in which it let go
 }
 
 }  // namespace app

@@ -1,6 +1,6 @@
-// What the program keeps of a run for its report, tracks and plot: samples of every
-// vessel's state (with the body it moves with) and of the payload angle, the tether's
-// swing, and the state around the release.
+// What the program keeps of a run for its report, tracks and plot, as the run goes: samples
+// of every vessel's state (with the body it moves with) and of the payload angle, the
+// tether's swing, and the state around the release (run_samples.h).
 #pragma once
 
 #include <algorithm>
@@ -8,54 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/body_sample.h"
-#include "app/docked_whole.h"
 #include "app/payload_angle.h"
+#include "app/run_samples.h"
 #include "sim/core/host.h"
 
 namespace app {
-
-// A vessel at one instant, global frame.
-struct TrackSample {
-    double time = 0.0;               // [s]
-    VECTOR3 posGlobal{};             // the vessel's own centre of gravity [m]
-    VECTOR3 velGlobal{};             // [m/s]
-    double altitude = 0.0;           // of posGlobal, above the Earth's mean radius [m]
-    double mass = 0.0;               // [kg]
-    std::vector<DockLink> dockedTo;  // its joined ports; empty when free
-    // The body the vessel moves with, whose orbit is the vessel's: itself, or the docked
-    // whole it belongs to.
-    BodySample body;
-};
-
-// The tether as its swing's picture needs it, global frame.
-struct SwingSample {
-    double time = 0.0;          // [s]
-    // The centre of gravity of the tether's body (with the payload while docked).
-    VECTOR3 cgPosGlobal{};      // [m]
-    VECTOR3 cgVelGlobal{};      // [m/s]
-    VECTOR3 portPosGlobal{};    // the payload port [m]
-    VECTOR3 farEndPosGlobal{};  // the tether's other end [m]
-    bool docked = false;        // a payload at the port
-};
-
-// The first release of the run (see event_text.h), global frame.
-struct Release {
-    bool happened = false;
-    double time = 0.0;   // [s]
-    double angle = 0.0;  // payload angle in that step [rad]
-    std::string tether, payload;
-    // The docked whole just before: its members (in the host's order) and centre of gravity.
-    struct Whole {
-        std::vector<std::string> members;
-        VECTOR3 cgPosGlobal{};  // [m]
-        VECTOR3 cgVelGlobal{};  // [m/s]
-    } wholeBefore;
-    // The payload just after.
-    VECTOR3 payloadPosGlobal{};  // [m]
-    VECTOR3 payloadVelGlobal{};  // [m/s]
-    SwingSample swing;  // the tether at the start of the release step (with samples kept)
-};
 
 class RunRecord {
 public:
@@ -89,12 +46,13 @@ public:
     double sampleInterval() const { return interval_; }
     // The spacing of the kept samples [s]: the sample interval times a power of two.
     double keptInterval() const { return keptInterval_; }
-    const std::vector<std::string>& names() const { return names_; }
-    const std::vector<std::string>& classes() const { return classes_; }
-    const std::vector<std::vector<TrackSample>>& tracks() const { return tracks_; }
-    const std::vector<std::pair<double, double>>& angles() const { return angles_; }
-    const std::vector<SwingSample>& swing() const { return swing_; }
-    const Release& release() const { return release_; }
+    // What is kept, for a plot.
+    const RunSamples& samples() const { return kept_; }
+    const std::vector<std::string>& names() const { return kept_.names; }
+    const std::vector<std::vector<TrackSample>>& tracks() const { return kept_.tracks; }
+    const std::vector<std::pair<double, double>>& angles() const { return kept_.angles; }
+    const std::vector<SwingSample>& swing() const { return kept_.swing; }
+    const Release& release() const { return kept_.release; }
 
 private:
     // Takes a sample: to the sink when `toSink`, into the kept series when `keep`.
@@ -120,14 +78,10 @@ private:
     sim::EventLog* log_ = nullptr;  // the host's, listened to for undockings
     int listener_ = -1;
     std::vector<sim::HostEvent> releases_;  // heard since the last look, until the first
-    std::vector<std::string> names_, classes_;
-    std::vector<std::vector<TrackSample>> tracks_;  // per vessel, in names_ order
+    RunSamples kept_;
     std::vector<const sim::VesselRecord*> tracked_;  // the vessel of each track, as last sampled
-    std::vector<std::pair<double, double>> angles_; // (time, payload angle) while docked
-    std::vector<SwingSample> swing_;
-    SwingSample lastSwing_;                         // at the last observe()
+    SwingSample lastSwing_;                          // at the last observe()
     bool haveLastSwing_ = false;
-    Release release_;
 };
 
 }  // namespace app
