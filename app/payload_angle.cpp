@@ -11,11 +11,11 @@ namespace app {
 double payloadAngle(const VECTOR3& tetherPosGlobal, const VECTOR3& tetherVelGlobal, const VECTOR3& portPosGlobal,
                     const VECTOR3& cgPosGlobal)
 {
-    const VECTOR3 along = unit(portPosGlobal - cgPosGlobal);
-    const VECTOR3 v = unit(tetherVelGlobal);
-    const VECTOR3 up = unit(crossp(unit(crossp(v, unit(tetherPosGlobal))), v));
-    const double a1 = std::acos(std::clamp(dotp(along, up), -1.0, 1.0));
-    const bool ahead = dotp(along, v) > 0.0;
+    const VECTOR3 alongGlobal = unit(portPosGlobal - cgPosGlobal);  // unit vectors from here on
+    const VECTOR3 velDirGlobal = unit(tetherVelGlobal);
+    const VECTOR3 upGlobal = unit(crossp(unit(crossp(velDirGlobal, unit(tetherPosGlobal))), velDirGlobal));
+    const double a1 = std::acos(std::clamp(dotp(alongGlobal, upGlobal), -1.0, 1.0));
+    const bool ahead = dotp(alongGlobal, velDirGlobal) > 0.0;
     return ahead ? -a1 : a1;
 }
 

@@ -36,16 +36,16 @@ double thinned(std::vector<Sample>& samples, double interval, Time time)
     return mark;
 }
 
-// The tether's other end in its own frame: of the points it declared (ports, beacons),
+// The tether's other end in its own frame [m]: of the points it declared (ports, beacons),
 // the one farthest from the payload port.
-VECTOR3 farEndLocal(const sim::VesselRecord& tether, const HostDock& port)
+VECTOR3 farEndPosLocal(const sim::VesselRecord& tether, const HostDock& port)
 {
-    VECTOR3 best = port.pos;
-    double bestDistance = -1.0;
-    const auto consider = [&](const VECTOR3& p) {
-        const double d = length(p - port.pos);
+    VECTOR3 bestPosLocal = port.pos;
+    double bestDistance = -1.0;  // [m]
+    const auto consider = [&](const VECTOR3& posLocal) {
+        const double d = length(posLocal - port.pos);
         if (d > bestDistance)
-            bestDistance = d, best = p;
+            bestDistance = d, bestPosLocal = posLocal;
     };
     for (const auto& d : tether.docks)
         consider(d->pos);
@@ -53,7 +53,7 @@ VECTOR3 farEndLocal(const sim::VesselRecord& tether, const HostDock& port)
         if (b->pos)
             consider(*b->pos);
     }
-    return best;
+    return bestPosLocal;
 }
 
 }  // namespace
@@ -122,7 +122,7 @@ bool RunRecord::swingNow(sim::Host& host, SwingSample& out)
     out.cgPosGlobal = body.cgPosGlobal;
     out.cgVelGlobal = body.cgVelGlobal;
     out.portPosGlobal = sim::portPosGlobal(*view.payloadPort);
-    out.farEndPosGlobal = t.state.posGlobal + t.state.rotBodyToGlobal * farEndLocal(t, *view.payloadPort);
+    out.farEndPosGlobal = t.state.posGlobal + t.state.rotBodyToGlobal * farEndPosLocal(t, *view.payloadPort);
     out.docked = view.payloadPort->mate != nullptr;
     return true;
 }
