@@ -13,7 +13,7 @@ BodySample bodySample(const sim::Body& body)
     s.mass = body.mass;
     s.cgPosGlobal = body.cgPosGlobal;
     s.cgVelGlobal = body.cgVelGlobal;
-    s.orbit = body.orbit;
+    s.orbit = body.orbit();
     return s;
 }
 

@@ -141,7 +141,7 @@ json describeVessel(const sim::VesselRecord& v)
     json props = json::array();
     for (std::size_t i = 0; i < v.propellants.size(); ++i) {
         const auto& p = v.propellants[i];
-        props.push_back({{"index", i}, {"maxMass", p->maxMass}, {"mass", p->mass}, {"efficiency", p->efficiency},
+        props.push_back({{"index", i}, {"maxMass", p->maxMass}, {"mass", p->mass()}, {"efficiency", p->efficiency},
                          {"default", p.get() == v.defaultPropellant}});
     }
     json meshes = json::array();
@@ -158,11 +158,11 @@ json describeVessel(const sim::VesselRecord& v)
     return {{"name", utf8Text(v.name())},
             {"className", utf8Text(v.className())},
             {"module", v.module ? utf8Path(v.module->file().filename()) : ""},
-            {"emptyMass", v.emptyMass},
-            {"fuelMass", v.defaultPropellant ? v.defaultPropellant->mass : 0.0},
+            {"emptyMass", v.emptyMass()},
+            {"fuelMass", v.defaultPropellant ? v.defaultPropellant->mass() : 0.0},
             {"mass", v.mass()},
             {"propellants", props},
-            {"pmi", vec(v.pmi)},
+            {"pmi", vec(v.pmi())},
             {"size", v.size},
             {"clipRadius", v.clipRadius},
             {"visibilityLimit", v.visibilityLimit},

@@ -33,7 +33,7 @@ double currentPayloadAngle(sim::Host& host, const TetherView& view)
 {
     if (!view.tether || !view.payloadPort->mate)
         return std::numeric_limits<double>::quiet_NaN();
-    return payloadAngle(view.tether->state.posGlobal, view.tether->state.velGlobal, sim::portPosGlobal(*view.payloadPort),
+    return payloadAngle(view.tether->state().posGlobal, view.tether->state().velGlobal, sim::portPosGlobal(*view.payloadPort),
                         host.bodyOf(*view.tether).cgPosGlobal);
 }
 

@@ -122,7 +122,7 @@ bool RunRecord::swingNow(sim::Host& host, SwingSample& out)
     out.cgPosGlobal = body.cgPosGlobal;
     out.cgVelGlobal = body.cgVelGlobal;
     out.portPosGlobal = sim::portPosGlobal(*view.payloadPort);
-    out.farEndPosGlobal = t.state.posGlobal + t.state.rotBodyToGlobal * farEndPosLocal(t, *view.payloadPort);
+    out.farEndPosGlobal = t.state().posGlobal + t.state().rotBodyToGlobal * farEndPosLocal(t, *view.payloadPort);
     out.docked = view.payloadPort->mate != nullptr;
     return true;
 }
@@ -163,9 +163,9 @@ void RunRecord::sample(sim::Host& host, bool toSink, bool keep)
             throw std::logic_error("the host's body of vessel " + v.name() + " is not in its list");
         TrackSample s;
         s.time = host.simTime();
-        s.posGlobal = v.state.posGlobal;
-        s.velGlobal = v.state.velGlobal;
-        s.altitude = sim::altitudeOf(v.state.posGlobal);
+        s.posGlobal = v.state().posGlobal;
+        s.velGlobal = v.state().velGlobal;
+        s.altitude = sim::altitudeOf(v.state().posGlobal);
         s.mass = v.mass();
         s.dockedTo = dockLinks(v);
         s.body = bodySamples[body];

@@ -127,7 +127,7 @@ void fillVessels(sim::Host& host, RunReport& report)
         if (body >= bodies.size())
             throw std::logic_error("the report found no body for vessel " + utf8Text(v.name()));
         report.vessels.push_back(
-            {v.name(), v.className(), v.state.posGlobal, v.state.velGlobal, v.mass(), dockLinks(v), body});
+            {v.name(), v.className(), v.state().posGlobal, v.state().velGlobal, v.mass(), dockLinks(v), body});
         requireFiniteState(report.vessels.back(), report.bodies[body].body);
         entryOf.emplace(&v, i);
     }

@@ -37,9 +37,9 @@ Body bodyOf(sim::Host& host, const std::vector<sim::VesselRecord*>& group)
     Body b;
     b.pos = c.cgGlobal;
     b.vel = c.velGlobal;
-    const sim::Quat q = sim::fromMatrix(group.front()->state.rotBodyToGlobal);
+    const sim::Quat q = sim::fromMatrix(group.front()->state().rotBodyToGlobal);
     b.q = {q.w, q.x, q.y, q.z};
-    b.omega = group.front()->state.omegaBody;
+    b.omega = group.front()->state().omegaBody;
     b.I = c.inertia;
     if (!sim::invert(b.I, b.Iinv))
         throw std::runtime_error("bench: a superstructure without a rotational inertia");
@@ -55,7 +55,7 @@ World worldOf(sim::Host& host)
     World w;
     for (std::size_t i = 0; i < host.vesselCount(); ++i) {
         const sim::VesselRecord& v = *host.vesselAt(i);
-        w.vessels.push_back({v.state.posGlobal, v.state.velGlobal, v.state.rotBodyToGlobal, v.mass()});
+        w.vessels.push_back({v.state().posGlobal, v.state().velGlobal, v.state().rotBodyToGlobal, v.mass()});
     }
     w.camera = host.camera().posGlobal();
     return w;

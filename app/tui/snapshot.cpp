@@ -30,17 +30,17 @@ FocusState focusState(sim::Host& host, sim::VesselRecord& v)
     FocusState f;
     f.name = fromWindows(v.name());
     f.className = fromWindows(v.className());
-    f.altitude = sim::altitudeOf(v.state.posGlobal);
-    f.speed = length(v.state.velGlobal);
+    f.altitude = sim::altitudeOf(v.state().posGlobal);
+    f.speed = length(v.state().velGlobal);
     f.dockedTo = fromWindows(dockLinksText(dockLinks(v)));
     const sim::Body& body = host.bodyOf(v);
     for (const sim::VesselRecord* member : body.members)
         f.orbitOf.push_back(fromWindows(member->name()));
-    f.orbit = body.orbit;
+    f.orbit = body.orbit();
     if (v.className() == kTetherClass && v.docks.size() > kPayloadPort) {
         const app::TetherView tether{&v, v.docks[kPayloadPort].get()};
         TetherState t;
-        t.spinRate = length(v.state.omegaBody) / kDegree;
+        t.spinRate = length(v.state().omegaBody) / kDegree;
         const HostDock* port = tether.payloadPort;
         if (port->mate && port->mate->owner)
             t.payload = fromWindows(port->mate->owner->name());

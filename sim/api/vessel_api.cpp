@@ -37,9 +37,9 @@ PROPELLANT_HANDLE VESSEL::CreatePropellantResource(double maxMass, double mass, 
         sim::refusedNumber(v, "CreatePropellantResource", "the mass", mass, sim::kFiniteRange) ||
         sim::refusedNumber(v, "CreatePropellantResource", "the efficiency", efficiency, sim::kNotNegativeRange))
         return nullptr;
-    auto& tank = v.propellants.emplace_back(std::make_unique<HostPropellant>());
+    auto& tank = v.propellants.emplace_back(std::make_unique<HostPropellant>(v));
     tank->maxMass = std::max(0.0, maxMass);
-    tank->mass = mass < 0.0 ? tank->maxMass : std::min(mass, tank->maxMass);
+    tank->setMass(mass < 0.0 ? tank->maxMass : std::min(mass, tank->maxMass));
     tank->efficiency = efficiency;
     if (!v.defaultPropellant)
         v.defaultPropellant = tank.get();  // the first resource is the default until set
@@ -58,7 +58,7 @@ double VESSEL::GetFuelMass() const
 {
     const VesselRecord& v = recordOf(this);
     sim::noteCall(v, "GetFuelMass");
-    return v.defaultPropellant ? v.defaultPropellant->mass : 0.0;
+    return v.defaultPropellant ? v.defaultPropellant->mass() : 0.0;
 }
 
 void VESSEL::SetEmptyMass(double mass) const
@@ -66,7 +66,7 @@ void VESSEL::SetEmptyMass(double mass) const
     VesselRecord& v = recordOf(this);
     sim::noteCall(v, "SetEmptyMass", mass);
     if (!sim::refusedNumber(v, "SetEmptyMass", "the empty mass", mass, sim::kMassRange))
-        v.emptyMass = mass;
+        v.setEmptyMass(mass);
 }
 
 void VESSEL::SetPMI(const VECTOR3& pmi) const
@@ -75,7 +75,7 @@ void VESSEL::SetPMI(const VECTOR3& pmi) const
     sim::noteCall(v, "SetPMI", pmi.x, pmi.y, pmi.z);
     if (!sim::refusedComponents(v, "SetPMI", "the PMI", pmi, sim::kInertiaOrNoneRange) &&
         !sim::refused(v, "SetPMI", sim::inertiaShapeProblem("the PMI", pmi)))
-        v.pmi = pmi;
+        v.setPmi(pmi);
 }
 
 void VESSEL::ShiftCG(const VECTOR3& shift)
@@ -91,7 +91,7 @@ void VESSEL::ShiftCG(const VECTOR3& shift)
     for (auto& t : v.thrusters)
         t->pos -= shift;
     v.camera.offset -= shift;
-    v.state.posGlobal += v.state.rotBodyToGlobal * shift;  // the origin moves; the body stays where it is
+    v.changeState().posGlobal += v.state().rotBodyToGlobal * shift;  // the origin moves; the body stays where it is
 }
 
 void VESSEL::SetSize(double size) const
@@ -209,17 +209,10 @@ bool VESSEL::Undock(UINT port, const OBJHANDLE exclude) const
 bool VESSEL::GetSuperstructureCG(VECTOR3& cg) const
 {
     VesselRecord& v = recordOf(this);
-    const std::span<VesselRecord* const> members = sim::membersOf(v);
-    double totalMass = 0.0;
-    VECTOR3 weighted{0.0, 0.0, 0.0};
-    for (const VesselRecord* m : members) {
-        const double mass = m->mass();  // [kg]
-        totalMass += mass;
-        weighted += mass * m->state.posGlobal;
-    }
-    const bool superstructure = members.size() >= 2 && totalMass > 0.0;
-    cg = superstructure ? v.state.rotBodyToGlobal.tmul(weighted / totalMass - v.state.posGlobal)
-                        : VECTOR3{0.0, 0.0, 0.0};
+    sim::Host* host = sim::currentHost();
+    const sim::Body* body = host && host->isVessel(v.handle()) ? &host->bodyOf(v) : nullptr;
+    const bool superstructure = body && body->docked() && body->mass > 0.0;
+    cg = superstructure ? v.state().rotBodyToGlobal.tmul(body->cgPosGlobal - v.state().posGlobal) : VECTOR3{0.0, 0.0, 0.0};
     return sim::noted(superstructure, &v, "GetSuperstructureCG");
 }
 
@@ -235,10 +228,10 @@ void VESSEL::GetStatusEx(void* status) const
     vs->base = nullptr;
     vs->port = 0;
     vs->status = 0;       // flying
-    vs->rpos = v.state.posGlobal;
-    vs->rvel = v.state.velGlobal;
-    vs->vrot = v.state.omegaBody;
-    vs->arot = sim::anglesFromRotation(v.state.rotBodyToGlobal);
+    vs->rpos = v.state().posGlobal;
+    vs->rvel = v.state().velGlobal;
+    vs->vrot = v.state().omegaBody;
+    vs->arot = sim::anglesFromRotation(v.state().rotBodyToGlobal);
     vs->surf_lng = vs->surf_lat = vs->surf_hdg = 0.0;
     vs->nfuel = vs->nthruster = vs->ndockinfo = 0;
     vs->fuel = nullptr;
@@ -252,7 +245,7 @@ void VESSEL::Local2Global(const VECTOR3& local, VECTOR3& global) const
 {
     const VesselRecord& v = recordOf(this);
     const VECTOR3 point = local;  // `global` may be `local`
-    global = v.state.rotBodyToGlobal * point + v.state.posGlobal;
+    global = v.state().rotBodyToGlobal * point + v.state().posGlobal;
     // Noted last, which leaves the call (22 a step for the tether's lights) a leaf.
     sim::noteCall(v, "Local2Global", point.x, point.y, point.z);
 }

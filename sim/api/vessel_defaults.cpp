@@ -21,13 +21,13 @@ void saveDefaultState(VesselRecord& v, FILEHANDLE scn)
     if (!scn)
         return;
     ScenarioVessel& sv = *static_cast<ScenarioVessel*>(scn);
-    sv.rpos = v.state.posGlobal;
-    sv.rvel = v.state.velGlobal;
-    sv.arot = anglesFromRotation(v.state.rotBodyToGlobal) / kDegree;
-    sv.vrot = v.state.omegaBody / kDegree;
+    sv.rpos = v.state().posGlobal;
+    sv.rvel = v.state().velGlobal;
+    sv.arot = anglesFromRotation(v.state().rotBodyToGlobal) / kDegree;
+    sv.vrot = v.state().omegaBody / kDegree;
     for (std::size_t p = 0; p < v.propellants.size(); ++p) {
         const HostPropellant& tank = *v.propellants[p];
-        sv.propellantLevels.emplace_back(static_cast<int>(p), tank.maxMass > 0.0 ? tank.mass / tank.maxMass : 0.0);
+        sv.propellantLevels.emplace_back(static_cast<int>(p), tank.maxMass > 0.0 ? tank.mass() / tank.maxMass : 0.0);
     }
     for (std::size_t t = 0; t < v.thrusters.size(); ++t) {
         if (v.thrusters[t]->level > 0.0)
@@ -70,10 +70,11 @@ void applyDefaultState(VesselRecord& v, const void* status)
         refusedVector("arot", vs->arot, std::numeric_limits<double>::max(), "rad") ||
         refusedVector("vrot", vs->vrot, kMaxSpinRate * kDegree, "rad/s"))
         return;
-    v.state.posGlobal = vs->rpos;
-    v.state.velGlobal = vs->rvel;
-    v.state.rotBodyToGlobal = rotationFromAngles(vs->arot);
-    v.state.omegaBody = vs->vrot;
+    KinematicState& state = v.changeState();
+    state.posGlobal = vs->rpos;
+    state.velGlobal = vs->rvel;
+    state.rotBodyToGlobal = rotationFromAngles(vs->arot);
+    state.omegaBody = vs->vrot;
 }
 
 void lookForward(VesselRecord& v)

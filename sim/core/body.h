@@ -34,15 +34,29 @@ std::vector<VECTOR3> orbitPath(const VECTOR3& posGlobal, const VECTOR3& velGloba
 // The Earth's mean radius [m], which altitudes are measured from.
 double earthMeanRadius();
 
-struct Body {
+class Body {
+public:
     std::span<VesselRecord* const> members;  // root first; one vessel when it is alone
     double mass = 0.0;                       // [kg]
     VECTOR3 cgPosGlobal{};                   // centre of gravity, global frame [m]
     VECTOR3 cgVelGlobal{};                   // its velocity [m/s]
     VECTOR3 omegaGlobal{};                   // angular velocity, global frame [rad/s]
-    Orbit orbit;                             // of the centre of gravity
 
     bool docked() const { return members.size() > 1; }
+    // The orbit of the centre of gravity: worked out at the first asking after the body was
+    // measured, so that a step pays for no orbit nobody reads.
+    const Orbit& orbit() const
+    {
+        if (!orbitKnown_)
+            orbit_ = orbitThrough(cgPosGlobal, cgVelGlobal), orbitKnown_ = true;
+        return orbit_;
+    }
+    // The body's figures have changed: its orbit is worked out afresh when next asked for.
+    void forgetOrbit() { orbitKnown_ = false; }
+
+private:
+    mutable Orbit orbit_;
+    mutable bool orbitKnown_ = false;
 };
 
 }  // namespace sim

@@ -8,21 +8,21 @@ namespace {
 
 // A body's mass, centre of gravity and spin: a lone vessel's own, as the host holds them;
 // a docked whole's from its members' masses and states.
-void measure(Body& b, Composite& scratch)
+void measureBody(Body& b, Composite& scratch)
 {
     const VesselRecord& root = *b.members.front();
-    b.omegaGlobal = root.state.rotBodyToGlobal * root.state.omegaBody;  // every member spins as the root
+    b.omegaGlobal = root.state().rotBodyToGlobal * root.state().omegaBody;  // every member spins as the root
     if (b.members.size() == 1) {
         b.mass = root.mass();
-        b.cgPosGlobal = root.state.posGlobal;
-        b.cgVelGlobal = root.state.velGlobal;
+        b.cgPosGlobal = root.state().posGlobal;
+        b.cgVelGlobal = root.state().velGlobal;
     } else {
         scratch.buildMassProperties(b.members);
         b.mass = scratch.mass;
         b.cgPosGlobal = scratch.cgGlobal;
         b.cgVelGlobal = scratch.velGlobal;
     }
-    b.orbit = orbitThrough(b.cgPosGlobal, b.cgVelGlobal);
+    b.forgetOrbit();
 }
 
 }  // namespace
@@ -44,11 +44,15 @@ void BodyList::build(VesselList vessels)
     }
     starts.push_back(members_.size());
     bodies_.resize(starts.size() - 1);
-    Composite scratch;
-    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+    for (std::size_t i = 0; i < bodies_.size(); ++i)
         bodies_[i].members = std::span<VesselRecord* const>(members_).subspan(starts[i], starts[i + 1] - starts[i]);
-        measure(bodies_[i], scratch);
-    }
+    measure();
+}
+
+void BodyList::measure()
+{
+    for (Body& b : bodies_)
+        measureBody(b, scratch_);
 }
 
 const Body* BodyList::of(const VesselRecord& vessel) const

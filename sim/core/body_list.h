@@ -10,14 +10,18 @@
 #include <vector>
 
 #include "sim/core/body.h"
+#include "sim/physics/composite.h"
 #include "sim/physics/superstructure.h"
 
 namespace sim {
 
 class BodyList {
 public:
-    // Lists the bodies of `vessels` afresh from their states and ports.
+    // Lists the bodies of `vessels` afresh from their ports, and measures them.
     void build(VesselList vessels);
+    // Measures every body listed afresh from its members' states and masses: their members
+    // the same, their figures as the vessels are now.
+    void measure();
     std::span<const Body> all() const { return bodies_; }
     // The body `vessel` was listed in; null for a vessel not listed at the last build.
     const Body* of(const VesselRecord& vessel) const;
@@ -26,6 +30,7 @@ private:
     std::vector<Body> bodies_;
     std::vector<VesselRecord*> members_;  // every body's members, one after the other
     SuperstructureWalk walk_;
+    Composite scratch_;  // for measuring a docked whole
 };
 
 }  // namespace sim

@@ -20,7 +20,7 @@ void Camera::follow(const VECTOR3& offsetGlobal, const VesselRecord* focus)
 void Camera::update(const VesselRecord* focus)
 {
     if (follows_ && focus)
-        posGlobal_ = focus->state.posGlobal + offsetGlobal_;
+        posGlobal_ = focus->state().posGlobal + offsetGlobal_;
 }
 
 }  // namespace sim

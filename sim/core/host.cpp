@@ -6,7 +6,6 @@
 
 #include "host/module.h"
 #include "sim/modules/class_module.h"
-#include "sim/physics/composite.h"
 #include "sim/core/current_host.h"
 #include "sim/physics/docking.h"
 #include "sim/base/errors.h"
@@ -70,6 +69,8 @@ VesselRecord& Host::createVessel(const std::string& name, const std::string& cla
 VesselRecord& Host::instantiate(std::unique_ptr<VesselRecord> record, OvcInitFunc init)
 {
     record->configFile.config = &record->config;
+    record->countChangesIn(counters_);
+    ++counters_.links;  // one more body
     applyConfiguration(*record);  // throws on malformed values before anything is created
     vessels_.push_back(std::move(record));
     VesselRecord& vessel = *vessels_.back();
@@ -105,18 +106,19 @@ void Host::applyConfiguration(VesselRecord& v)
 {
     const ClassConfig& cfg = v.config;
     if (const auto mass = cfg.number("Mass"))
-        v.emptyMass = *mass;
+        v.setEmptyMass(*mass);
     if (const auto size = cfg.number("Size"))
         v.size = *size;
     if (const auto pmi = cfg.vector("Inertia"))
-        v.pmi = *pmi;
+        v.setPmi(*pmi);
     if (const auto cam = cfg.vector("CameraOffset"))
         v.camera.offset = *cam;
     if (const auto meshName = cfg.text("MeshName"))
         v.meshes.push_back({*meshName, {0.0, 0.0, 0.0}, MESHVIS_EXTERNAL});
     if (const auto maxFuel = cfg.number("MaxFuel"); maxFuel && *maxFuel > 0.0) {
-        auto& tank = v.propellants.emplace_back(std::make_unique<HostPropellant>());
-        tank->maxMass = tank->mass = *maxFuel;
+        auto& tank = v.propellants.emplace_back(std::make_unique<HostPropellant>(v));
+        tank->maxMass = *maxFuel;
+        tank->setMass(*maxFuel);
         v.defaultPropellant = tank.get();
     }
     for (const DockLine& d : cfg.docks) {
@@ -161,6 +163,7 @@ void Host::destroyVessel(VesselRecord& vessel)
     forgetName(vessel);
     vesselHandles_.erase(&vessel);
     vessels_.erase(std::next(last).base());
+    ++counters_.links;  // one body fewer
     if (!focus() && !vessels_.empty())
         focus_.change(vessels_.front().get());
 }
@@ -178,7 +181,7 @@ void Host::forgetName(const VesselRecord& vessel)
 
 VesselRecord* Host::findVessel(const std::string& name) const
 {
-    if (!namesHandedOut()) {
+    if (!counters_.namesHandedOut) {
         const auto it = byName_.find(name);
         return it == byName_.end() ? nullptr : it->second;
     }
@@ -191,13 +194,20 @@ VesselRecord* Host::findVessel(const std::string& name) const
 
 std::span<const Body> Host::bodies()
 {
-    bodies_.build(vessels_);
+    if (bodiesListedAt_ != counters_.links) {
+        bodies_.build(vessels_);
+        bodiesListedAt_ = counters_.links;
+        bodiesMeasuredAt_ = counters_.changes;
+    } else if (bodiesMeasuredAt_ != counters_.changes) {
+        bodies_.measure();
+        bodiesMeasuredAt_ = counters_.changes;
+    }
     return bodies_.all();
 }
 
 const Body& Host::bodyOf(const VesselRecord& vessel)
 {
-    bodies_.build(vessels_);
+    bodies();
     const Body* b = bodies_.of(vessel);
     if (!b)
         throw std::logic_error("the host has no body for vessel " + vessel.name());
@@ -220,15 +230,14 @@ bool Host::undock(HostDock& port)
     UndockEvent e;
     e.ports = {port.owner->name(), port.index, mate->owner->name(), mate->index};
     e.vesselClass = port.owner->className();
-    e.vesselPosGlobal = port.owner->state.posGlobal, e.vesselVelGlobal = port.owner->state.velGlobal;
+    e.vesselPosGlobal = port.owner->state().posGlobal, e.vesselVelGlobal = port.owner->state().velGlobal;
     e.portPosGlobal = portGlobalPos(port);
-    Composite whole;
-    whole.build(superstructureOf(*port.owner));
-    e.cgPosGlobal = whole.cgGlobal;
-    e.cgVelGlobal = whole.velGlobal;
+    const Body& whole = bodyOf(*port.owner);
+    e.cgPosGlobal = whole.cgPosGlobal;
+    e.cgVelGlobal = whole.cgVelGlobal;
     if (!detachPorts(port, options_.docking.separationSpeed))
         return false;
-    e.matePosGlobal = mate->owner->state.posGlobal, e.mateVelGlobal = mate->owner->state.velGlobal;
+    e.matePosGlobal = mate->owner->state().posGlobal, e.mateVelGlobal = mate->owner->state().velGlobal;
     events_.add({simTime(), std::move(e)});
     capture_.separated(port, *mate, simTime() + options_.docking.suppressTime);
     return true;

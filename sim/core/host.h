@@ -89,6 +89,8 @@ public:
         return index < vessels_.size() ? vessels_[index].get() : nullptr;
     }
     VesselRecord* findVessel(const std::string& name) const;
+    // Whether a module has been handed a vessel's name writable (and may have changed it).
+    bool namesHandedOut() const { return counters_.namesHandedOut; }
     // Whether `handle` is a vessel of this host now (false once it is destroyed): in time
     // independent of the number of vessels, since the host checks every handle a module
     // passes.
@@ -107,9 +109,12 @@ public:
         double mjdEnd = 0.0;    // and at the end [days]
     };
 
-    // Every free vessel and docked whole once, as the vessels are now (see body_list.h).
+    // Every free vessel and docked whole once, as the vessels are now (see body_list.h):
+    // measured after the motion of every step, listed or measured afresh at the first
+    // asking after a change (vessels created or destroyed, ports joined or separated, a
+    // state or mass set). Valid until the next change.
     std::span<const Body> bodies();
-    // The body `vessel` moves with; it must be a vessel of this host.
+    // The body `vessel` moves with, in constant time; it must be a vessel of this host.
     const Body& bodyOf(const VesselRecord& vessel);
 
     // Joins two free ports (the lighter side moves onto the other). False if refused.
@@ -229,7 +234,7 @@ private:
     std::vector<std::unique_ptr<VesselRecord>> vessels_;
     PointerSet vesselHandles_;  // the records of vessels_, for isVessel
     // The records of vessels_ by the names they were created with: findVessel's answer
-    // until a name has been handed out writable (sim::namesHandedOut), a walk after that.
+    // until a name has been handed out writable (HostCounters::namesHandedOut), a walk after that.
     std::unordered_map<std::string, VesselRecord*> byName_;
     SimClock clock_;
     double lastStep_ = 0.0;
@@ -237,8 +242,11 @@ private:
     std::string debugLineSeen_;  // the debug line at the last look
     Journal journal_;
     EventLog events_;
+    HostCounters counters_;  // its vessels' changes
     Propagator propagator_;
     BodyList bodies_;
+    std::uint64_t bodiesListedAt_ = 0;    // counters_.links when the bodies were listed
+    std::uint64_t bodiesMeasuredAt_ = 0;  // counters_.changes when they were measured
     CaptureMonitor capture_;
     Focus focus_;
     Camera camera_;

@@ -82,9 +82,9 @@ void Host::throwRefusedCallNow()
 void Host::checkStates(const StepTimes* step) const
 {
     for (const auto& v : vessels_) {
-        if (std::isfinite(stateSum(v->state))) [[likely]]
+        if (std::isfinite(stateSum(v->state()))) [[likely]]
             continue;
-        const std::string parts = nonFiniteParts(v->state);
+        const std::string parts = nonFiniteParts(v->state());
         if (parts.empty())
             continue;  // only the sum overflowed
         const std::string when = step ? "after the step from t = " + timeText(step->start) + " to " + timeText(step->end)

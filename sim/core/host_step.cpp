@@ -22,7 +22,7 @@ void Host::step(double dt)
     static constexpr std::array<Stage, 10> kStepStages{
         &Host::pluginsPreStep,    // plug-ins' pre-step (start of step)
         &Host::vesselsPreStep,    // vessels' clbkPreStep (start of step)
-        &Host::propagate,         // gravity, thrust, attitude of every body
+        &Host::propagate,         // gravity, thrust, attitude of every body; the bodies' record
         &Host::advanceClock,      // simulation time to the end of the step
         &Host::joinMeetingPorts,  // free ports within capture distance dock
         &Host::checkMotion,       // every state still finite, before a module sees it
@@ -64,7 +64,10 @@ void Host::vesselsPreStep(const StepTimes& t)
 
 void Host::propagate(const StepTimes& t)
 {
-    propagator_.step(vessels_, t.length, options_.physics);
+    propagator_.step(bodies(), t.length, options_.physics);
+    // The bodies' record of the step: their members as they were, their figures new.
+    bodies_.measure();
+    bodiesMeasuredAt_ = counters_.changes;
 }
 
 void Host::advanceClock(const StepTimes& t)

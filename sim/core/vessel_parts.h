@@ -12,10 +12,20 @@ namespace sim {
 class VesselRecord;
 }
 
-struct HostPropellant {
+class HostPropellant {
+public:
+    explicit HostPropellant(sim::VesselRecord& owner) : owner_(&owner) {}
+
     double maxMass = 0.0;     // [kg]
-    double mass = 0.0;        // [kg]
     double efficiency = 1.0;  // 0..1
+
+    double mass() const { return mass_; }  // [kg]
+    // Its owner's mass changes with it: counted as a change of the owner.
+    void setMass(double kg);
+
+private:
+    sim::VesselRecord* owner_;
+    double mass_ = 0.0;  // [kg]
 };
 
 struct HostDock {

@@ -34,13 +34,12 @@ constexpr std::size_t kRecordsAhead = 12;    // vessels between asking for a rec
 constexpr std::size_t kArraysAhead = 8;
 constexpr std::size_t kPartsAhead = 4;
 
-// The record's fields a step reads: from `iface` to the member list, declared together.
+// The record's fields a step reads, which open it (VesselStepFields).
 [[gnu::always_inline]] inline void prefetchStepFields(const VesselRecord& v)
 {
-    const char* p = reinterpret_cast<const char*>(&v);
-    const char* end = reinterpret_cast<const char*>(&v.postCreationDone);
-    for (; p <= end; p += kCacheLine)
-        prefetch(p);
+    const char* p = reinterpret_cast<const char*>(static_cast<const VesselStepFields*>(&v));
+    for (std::size_t offset = 0; offset < sizeof(VesselStepFields); offset += kCacheLine)
+        prefetch(p + offset);
 }
 
 [[gnu::always_inline]] inline void prefetchArrays(const VesselRecord& v)
@@ -49,7 +48,6 @@ constexpr std::size_t kPartsAhead = 4;
     prefetch(v.docks.data());
     prefetch(v.propellants.data());
     prefetch(v.thrusters.data());
-    prefetch(v.superstructure.members.data());
 }
 
 template <typename Parts>

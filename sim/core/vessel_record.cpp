@@ -1,26 +1,15 @@
 #include "sim/core/vessel_record.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 
+void HostPropellant::setMass(double kg)
+{
+    mass_ = kg;
+    owner_->noteChange();
+}
+
 namespace sim {
-
-namespace {
-
-std::atomic<bool> g_namesHandedOut{false};
-
-}  // namespace
-
-bool namesHandedOut()
-{
-    return g_namesHandedOut.load(std::memory_order_relaxed);
-}
-
-void noteNameHandedOut()
-{
-    g_namesHandedOut.store(true, std::memory_order_relaxed);
-}
 
 void setThrusterGroupLevel(VesselRecord& v, THGROUP_TYPE type, double level)
 {

@@ -37,30 +37,22 @@ struct KinematicState {
     VECTOR3 omegaBody{};     // angular velocity, vessel frame [rad/s]
 };
 
-// Whether a vessel's name has been handed out writable, in any host, since the process
-// began: until then every name is the one its vessel was created with.
-bool namesHandedOut();
-void noteNameHandedOut();
+// What a host counts of its vessels' changes, for what it derives from them: its body list
+// (body_list.h) and the propagator's held bodies. Each vessel points to its host's.
+struct HostCounters {
+    std::uint64_t changes = 1;  // raised by every change of a vessel's state, mass or ports
+    std::uint64_t links = 1;    // raised by every joining or separating of ports
+    bool namesHandedOut = false;  // a vessel's name was handed out writable (see nameText)
+};
 
-class alignas(64) VesselRecord {
+// The fields of a vessel's record that a step reads, kept together at the record's start
+// so that a step over many vessels touches as few of each record's cache lines as it can
+// (vessel_prefetch.h asks for them ahead). The state, the masses and the moments change
+// only through the setters below, each of which raises the vessel's generation and its
+// host's change count: what is derived from them (a held body, the body list) is valid
+// while those counts stay as they were when it was derived.
+class VesselStepFields {
 public:
-    VesselRecord(std::string name, std::string className) : name_(std::move(name)), className_(std::move(className)) {}
-
-    OBJHANDLE handle() { return this; }
-    const std::string& name() const { return name_; }
-    const std::string& className() const { return className_; }
-    // The same texts as the host's interface hands them out: writable, NUL-terminated. A
-    // module may change a name it was handed in place.
-    char* nameText()
-    {
-        noteNameHandedOut();
-        return name_.data();
-    }
-    char* classNameText() { return className_.data(); }
-
-    // The fields every step reads come first, together, so that a step over many vessels
-    // touches as few of each record's cache lines as it can; the rest follows.
-
     // The module's object (or the host's own VESSEL2 for a class without a module).
     VESSEL* iface = nullptr;
     // The object's callbacks: those of a VESSEL2 (version 1 or more), the only kind the
@@ -71,8 +63,6 @@ public:
     }
 
     // What the vessel declared, as the step uses it.
-    double emptyMass = 0.0;     // [kg]
-    VECTOR3 pmi{0.0, 0.0, 0.0}; // mass-normalised principal moments [m^2]
     double size = 1.0;          // mean radius [m]
     double clipRadius = 0.0;    // [m]
     double visibilityLimit = 0.0;
@@ -80,20 +70,64 @@ public:
     std::vector<std::unique_ptr<HostDock>> docks;
     std::vector<std::unique_ptr<HostPropellant>> propellants;
     std::vector<std::unique_ptr<HostThruster>> thrusters;
-
-    KinematicState state;
-
-    // Its superstructure as sim::membersOf last listed it, and the count of link changes
-    // it was listed at (0: never).
-    struct MemberList {
-        std::uint64_t linkChanges = 0;
-        std::vector<VesselRecord*> members;
-    };
-    MemberList superstructure;
     bool postCreationDone = false;
 
-    // Its body in the host's body list at the list's last build (sim/core/body_list.h).
+    double emptyMass() const { return emptyMass_; }  // [kg]
+    void setEmptyMass(double kg) { emptyMass_ = kg, noteChange(); }
+    const VECTOR3& pmi() const { return pmi_; }      // mass-normalised principal moments [m^2]
+    void setPmi(const VECTOR3& m2) { pmi_ = m2, noteChange(); }
+    const KinematicState& state() const { return state_; }
+    // The state, to be changed: counted as changed now.
+    KinematicState& changeState()
+    {
+        noteChange();
+        return state_;
+    }
+    // Counts a change of what the vessel is made of or where it is (a tank's mass, a port
+    // joined or separated).
+    void noteChange()
+    {
+        ++generation_;
+        if (counters_)
+            ++counters_->changes;
+    }
+    // Raised by every change; a vessel's first generation is 1.
+    std::uint64_t generation() const { return generation_; }
+
+    // Its body in its host's body list at the list's last build (sim/core/body_list.h).
     std::size_t bodyIndex = static_cast<std::size_t>(-1);
+
+protected:
+    HostCounters* counters_ = nullptr;  // its host's; null for a record no host keeps
+
+private:
+    double emptyMass_ = 0.0;     // [kg]
+    VECTOR3 pmi_{0.0, 0.0, 0.0};  // [m^2]
+    KinematicState state_;
+    std::uint64_t generation_ = 1;
+};
+// Six cache lines at most: a field added here costs every step over every vessel.
+static_assert(sizeof(VesselStepFields) <= 6 * 64, "a step reads the step fields of every vessel");
+
+class alignas(64) VesselRecord : public VesselStepFields {
+public:
+    VesselRecord(std::string name, std::string className) : name_(std::move(name)), className_(std::move(className)) {}
+
+    OBJHANDLE handle() { return this; }
+    const std::string& name() const { return name_; }
+    const std::string& className() const { return className_; }
+    // The same texts as the host's interface hands them out: writable, NUL-terminated. A
+    // module may change a name it was handed in place.
+    char* nameText()
+    {
+        if (counters_)
+            counters_->namesHandedOut = true;
+        return name_.data();
+    }
+    char* classNameText() { return className_.data(); }
+    // The host that keeps the record counts its changes in `counters`.
+    void countChangesIn(HostCounters& counters) { counters_ = &counters; }
+    HostCounters* counters() const { return counters_; }
 
     // The rest of what the vessel declared.
     HostPropellant* defaultPropellant = nullptr;
@@ -112,10 +146,10 @@ public:
     {
         double total = 0.0;
         for (const auto& p : propellants)
-            total += p->mass;
+            total += p->mass();
         return total;
     }
-    double mass() const { return emptyMass + propellantMass(); }
+    double mass() const { return emptyMass() + propellantMass(); }
     // The index of `dock` among the vessel's ports, -1 when it is none of them. Unrolled:
     // a vessel has a few ports, and a jump back per port costs more than its comparison.
     int dockIndex(const HostDock* dock) const

@@ -4,7 +4,7 @@ namespace sim {
 
 Mat3 vesselInertia(const VesselRecord& v)
 {
-    return diagonal(v.pmi * v.mass());
+    return diagonal(v.pmi() * v.mass());
 }
 
 void Composite::buildMassProperties(std::span<VesselRecord* const> vessels)
@@ -13,7 +13,7 @@ void Composite::buildMassProperties(std::span<VesselRecord* const> vessels)
     mass = 0.0;
     if (vessels.empty())
         return;
-    const KinematicState& root = vessels.front()->state;
+    const KinematicState& root = vessels.front()->state();
     VECTOR3 weighted{0.0, 0.0, 0.0};
     VECTOR3 momentum{0.0, 0.0, 0.0};
     const Mat3 rootTransposed = root.rotBodyToGlobal.transposed();
@@ -22,13 +22,13 @@ void Composite::buildMassProperties(std::span<VesselRecord* const> vessels)
         m.vessel = v;
         m.mass = v->mass();
         if (v != vessels.front()) {
-            m.posRoot = rootTransposed * (v->state.posGlobal - root.posGlobal);
-            m.rotToRoot = rootTransposed * v->state.rotBodyToGlobal;
+            m.posRoot = rootTransposed * (v->state().posGlobal - root.posGlobal);
+            m.rotToRoot = rootTransposed * v->state().rotBodyToGlobal;
         }  // the root is at the root frame's origin, its axes the root frame's, exactly
         members.push_back(m);
         mass += m.mass;
         weighted += m.mass * m.posRoot;
-        momentum += m.mass * v->state.velGlobal;
+        momentum += m.mass * v->state().velGlobal;
     }
     cgRoot = mass > 0.0 ? weighted / mass : VECTOR3{0.0, 0.0, 0.0};
     cgGlobal = root.posGlobal + root.rotBodyToGlobal * cgRoot;
@@ -51,10 +51,10 @@ void Composite::build(std::span<VesselRecord* const> vessels)
         angularMomentumGlobal = L;
         return;
     }
-    const KinematicState& root = members.front().vessel->state;
+    const KinematicState& root = members.front().vessel->state();
     for (const MemberPose& m : members) {
         const Mat3 own = rotateTensor(m.rotToRoot, vesselInertia(*m.vessel));
-        const KinematicState& s = m.vessel->state;
+        const KinematicState& s = m.vessel->state();
         L += root.rotBodyToGlobal * (own * (m.rotToRoot * s.omegaBody)) + m.mass * crossp(s.posGlobal - cgGlobal, s.velGlobal - velGlobal);
     }
     angularMomentumGlobal = L;
@@ -63,7 +63,7 @@ void Composite::build(std::span<VesselRecord* const> vessels)
 VECTOR3 Composite::angularVelocity() const
 {
     Mat3 inverse;
-    const KinematicState& root = members.front().vessel->state;
+    const KinematicState& root = members.front().vessel->state();
     if (!invert(inertia, inverse))
         return root.omegaBody;
     return inverse * root.rotBodyToGlobal.tmul(angularMomentumGlobal);
@@ -73,11 +73,11 @@ void makeRigid(const Composite& c)
 {
     if (c.members.empty())
         return;
-    const KinematicState& root = c.members.front().vessel->state;
+    const KinematicState& root = c.members.front().vessel->state();
     const VECTOR3 omegaRoot = c.angularVelocity();
     const VECTOR3 omegaGlobal = root.rotBodyToGlobal * omegaRoot;
     for (const MemberPose& m : c.members) {
-        KinematicState& s = m.vessel->state;
+        KinematicState& s = m.vessel->changeState();
         s.velGlobal = c.velGlobal + crossp(omegaGlobal, s.posGlobal - c.cgGlobal);
         s.omegaBody = m.rotToRoot.tmul(omegaRoot);
     }

@@ -37,8 +37,8 @@ Mat3 portTriad(const VECTOR3& dir, const VECTOR3& rot)
 // Moves the superstructure of `moving` rigidly so that its port `b` meets the fixed `a`.
 void align(const HostDock& a, const HostDock& b, const std::vector<VesselRecord*>& movingGroup)
 {
-    const KinematicState& sa = a.owner->state;
-    const KinematicState& sb = b.owner->state;
+    const KinematicState& sa = a.owner->state();
+    const KinematicState& sb = b.owner->state();
     // Target attitude of b's vessel: b's approach direction opposite a's, references parallel.
     const Mat3 target = portTriad(-(sa.rotBodyToGlobal * a.dir), sa.rotBodyToGlobal * a.rot);
     const Mat3 Rb = target * portTriad(b.dir, b.rot).transposed();
@@ -46,7 +46,7 @@ void align(const HostDock& a, const HostDock& b, const std::vector<VesselRecord*
     const VECTOR3 pa = portGlobalPos(a);
     const VECTOR3 pb = portGlobalPos(b);
     for (VesselRecord* v : movingGroup) {
-        KinematicState& s = v->state;
+        KinematicState& s = v->changeState();
         const VECTOR3 omegaGlobal = s.rotBodyToGlobal * s.omegaBody;
         s.posGlobal = pa + delta * (s.posGlobal - pb);
         s.rotBodyToGlobal = orthonormalised(delta * s.rotBodyToGlobal);
@@ -92,9 +92,9 @@ bool detachPorts(HostDock& port, double separationSpeed)
         if (mA + mB > 0.0) {
             const VECTOR3 axis = unit(portGlobalDir(port));  // from this port towards the mate
             for (VesselRecord* v : partA)
-                v->state.velGlobal -= axis * (separationSpeed * mB / (mA + mB));
+                v->changeState().velGlobal -= axis * (separationSpeed * mB / (mA + mB));
             for (VesselRecord* v : partB)
-                v->state.velGlobal += axis * (separationSpeed * mA / (mA + mB));
+                v->changeState().velGlobal += axis * (separationSpeed * mA / (mA + mB));
         }
     }
     notifyDock(port, nullptr);

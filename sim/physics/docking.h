@@ -29,11 +29,11 @@ bool detachPorts(HostDock& port, double separationSpeed = 0.0);
 // A port's position and approach direction in the global frame.
 inline VECTOR3 portGlobalPos(const HostDock& port)
 {
-    return port.owner->state.rotBodyToGlobal * port.pos + port.owner->state.posGlobal;
+    return port.owner->state().rotBodyToGlobal * port.pos + port.owner->state().posGlobal;
 }
 inline VECTOR3 portGlobalDir(const HostDock& port)
 {
-    return port.owner->state.rotBodyToGlobal * port.dir;
+    return port.owner->state().rotBodyToGlobal * port.dir;
 }
 
 }  // namespace sim

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "sim/core/vessel_prefetch.h"
 #include "sim/physics/earth.h"
 
 namespace sim {
@@ -23,7 +22,7 @@ constexpr int kMaxSubsteps = 1000;
 double flowOf(const HostThruster& t, double& thrust)
 {
     thrust = 0.0;
-    if (t.level <= 0.0 || !t.tank || t.tank->mass <= 0.0 || t.isp <= 0.0)
+    if (t.level <= 0.0 || !t.tank || t.tank->mass() <= 0.0 || t.isp <= 0.0)
         return 0.0;
     thrust = t.level * t.maxThrust;
     const double efficiency = t.tank->efficiency > 0.0 ? t.tank->efficiency : 1.0;
@@ -32,43 +31,20 @@ double flowOf(const HostThruster& t, double& thrust)
 
 }  // namespace
 
-void Propagator::step(VesselList vessels, double dt, const PhysicsOptions& options)
+void Propagator::step(std::span<const Body> bodies, double dt, const PhysicsOptions& options)
 {
     ++steps_;
-    stepped_.clear();
-    for (std::size_t i = 0; i < vessels.size(); ++i) {
-        prefetchAhead(vessels, i);
-        VesselRecord* v = vessels[i].get();
-        if (!stepped_.insert(v))
-            continue;  // stepped with its root, the first of its superstructure in the list
-        const std::span<VesselRecord* const> group = membersOf(*v);  // v first
-        for (VesselRecord* member : group.subspan(1))
-            stepped_.insert(member);
-        stepGroup(group, dt, options);
-    }
+    for (const Body& body : bodies)
+        stepGroup(body.members, dt, options);
     std::erase_if(held_, [&](const auto& entry) { return entry.second.step != steps_; });
 }
-
-namespace {
-
-bool same(const VECTOR3& a, const VECTOR3& b)
-{
-    return a.x == b.x && a.y == b.y && a.z == b.z;
-}
-
-}  // namespace
 
 bool Propagator::HeldBody::holds(std::span<VesselRecord* const> group) const
 {
     if (!valid || group.size() != composite.members.size())
         return false;
     for (std::size_t i = 0; i < group.size(); ++i) {
-        const MemberPose& m = composite.members[i];
-        const VesselRecord& v = *group[i];
-        const KinematicState& a = v.state;
-        const KinematicState& b = written[i];
-        if (&v != m.vessel || v.mass() != m.mass || !same(v.pmi, pmis[i]) || !same(a.posGlobal, b.posGlobal) ||
-            !same(a.velGlobal, b.velGlobal) || a.rotBodyToGlobal.m != b.rotBodyToGlobal.m || !same(a.omegaBody, b.omegaBody))
+        if (group[i] != composite.members[i].vessel || group[i]->generation() != written[i])
             return false;
     }
     return true;
@@ -83,13 +59,10 @@ void Propagator::HeldBody::keep(const Composite& c, const BodyLoads& loads, cons
         composite = c;
         inertiaInverse = loads.inertiaInverse;
         rotates = loads.rotates;
-        pmis.clear();
-        for (const MemberPose& m : c.members)
-            pmis.push_back(m.vessel->pmi);
     }
     written.clear();
     for (const MemberPose& m : c.members)
-        written.push_back(m.vessel->state);
+        written.push_back(m.vessel->generation());
 }
 
 void Propagator::stepGroup(std::span<VesselRecord* const> group, double dt, const PhysicsOptions& options)
@@ -115,7 +88,7 @@ void Propagator::stepGroup(std::span<VesselRecord* const> group, double dt, cons
             composite_.buildMassProperties(group);
             loads.inertia = composite_.inertia;
             loads.rotates = invert(loads.inertia, loads.inertiaInverse);
-            const KinematicState& root = group.front()->state;
+            const KinematicState& root = group.front()->state();
             s.posGlobal = composite_.cgGlobal;
             s.velGlobal = composite_.velGlobal;
             s.qBodyToGlobal = fromMatrix(root.rotBodyToGlobal);
@@ -137,10 +110,10 @@ void Propagator::stepGroup(std::span<VesselRecord* const> group, double dt, cons
 
         const BodyState next = rk4Step(s, loads, h);
         writeBack(body, next);
-        burn(body, h);
         remaining -= h;
-        if (held && remaining <= 0.0)
+        if (held && remaining <= 0.0)  // the members as the step wrote them: a burn is a change
             held->keep(body, loads, next, !takenUp);
+        burn(body, h);
     }
 }
 
@@ -165,7 +138,7 @@ double Propagator::thrustLoads(const Composite& c, BodyLoads& loads)
                 if (other->tank == t->tank)
                     tankFlow += flowOf(*other, unused);
             }
-            dry = std::min(dry, t->tank->mass / tankFlow);
+            dry = std::min(dry, t->tank->mass() / tankFlow);
         }
     }
     return dry;
@@ -178,7 +151,7 @@ void Propagator::burn(const Composite& c, double h)
             double thrust = 0.0;
             const double flow = flowOf(*t, thrust);
             if (flow > 0.0)
-                t->tank->mass = std::max(0.0, t->tank->mass - flow * h);
+                t->tank->setMass(std::max(0.0, t->tank->mass() - flow * h));
         }
     }
 }
@@ -191,7 +164,7 @@ void Propagator::writeBack(const Composite& c, const BodyState& s)
     for (const MemberPose& m : c.members) {
         // The root's pose in the root frame is the identity: its products are skipped.
         const bool root = &m == &c.members.front();
-        KinematicState& k = m.vessel->state;
+        KinematicState& k = m.vessel->changeState();
         k.posGlobal = root ? rootPos : rootPos + R0 * m.posRoot;
         // The root's attitude comes from the step's unit quaternion afresh each step, so it
         // carries no error from step to step; the others' products are made orthonormal.

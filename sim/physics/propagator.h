@@ -8,9 +8,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "sim/core/body.h"
 #include "sim/physics/composite.h"
 #include "sim/physics/rigid_body.h"
-#include "sim/physics/superstructure.h"
 
 namespace sim {
 
@@ -20,20 +20,20 @@ struct PhysicsOptions {
 
 class Propagator {
 public:
-    // Advances every vessel of `vessels` by dt [s]: each superstructure as one body, rooted
-    // at its first member in `vessels`, the superstructures in that order.
-    void step(VesselList vessels, double dt, const PhysicsOptions& options);
+    // Advances every vessel of `bodies` (the host's body list) by dt [s], body by body in
+    // that order, each rooted at its first member.
+    void step(std::span<const Body> bodies, double dt, const PhysicsOptions& options);
 
 private:
     // A docked body as the last step left it: its mass properties, which stay as they are
     // until something docks, undocks, burns or is moved from outside, and its state. Taken
-    // up again when every member is still the same, with the same mass and moments and
-    // the state the step wrote; otherwise built afresh from the members' states.
+    // up again when every member is still the same and unchanged since this step wrote it
+    // (its generation is the one the step left); otherwise built afresh from the members'
+    // states.
     struct HeldBody {
         bool valid = false;                   // false: build the body afresh
         Composite composite;                  // its members, their masses as built
-        std::vector<VECTOR3> pmis;            // the members' moments as built [m^2]
-        std::vector<KinematicState> written;  // the members' states the last step wrote
+        std::vector<std::uint64_t> written;   // the members' generations as the last step left them
         Mat3 inertiaInverse = zeroMatrix();
         bool rotates = false;
         BodyState body;
@@ -50,7 +50,6 @@ private:
     static void burn(const Composite& c, double h);
     static void writeBack(const Composite& c, const BodyState& s);
 
-    PointerSet stepped_;  // the vessels stepped so far in this step; kept to avoid allocation
     Composite composite_;  // scratch for a body built afresh
     std::unordered_map<const VesselRecord*, HeldBody> held_;  // by root; docked bodies only
     std::uint64_t steps_ = 0;

@@ -1,19 +1,16 @@
 #include "sim/physics/superstructure.h"
 
-#include <atomic>
-
 namespace sim {
-
-// Starts at 1, so that 0 marks a list never taken. Atomic because hosts on other threads
-// change links too (and move it on needlessly for this one's lists, which costs a walk,
-// never a wrong list).
-std::atomic<std::uint64_t> detail::g_linkChanges{1};
 
 namespace {
 
-void linksChanged()
+void linksChanged(VesselRecord* v)
 {
-    detail::g_linkChanges.fetch_add(1, std::memory_order_relaxed);
+    if (!v)
+        return;
+    v->noteChange();
+    if (HostCounters* c = v->counters())
+        ++c->links;
 }
 
 }  // namespace
@@ -49,24 +46,19 @@ void linkPorts(HostDock& a, HostDock& b)
 {
     a.mate = &b;
     b.mate = &a;
-    linksChanged();
+    linksChanged(a.owner);
+    linksChanged(b.owner);
 }
 
 void unlinkPort(HostDock& port)
 {
-    if (port.mate)
-        port.mate->mate = nullptr;
+    HostDock* mate = port.mate;
+    if (mate)
+        mate->mate = nullptr;
     port.mate = nullptr;
-    linksChanged();
-}
-
-std::span<VesselRecord* const> detail::listMembers(VesselRecord& vessel)
-{
-    VesselRecord::MemberList& kept = vessel.superstructure;
-    const std::uint64_t now = g_linkChanges.load(std::memory_order_relaxed);
-    kept.members = superstructureOf(vessel);
-    kept.linkChanges = now;  // only once the list is whole
-    return kept.members;
+    linksChanged(port.owner);
+    if (mate)
+        linksChanged(mate->owner);
 }
 
 }  // namespace sim

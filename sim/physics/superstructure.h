@@ -1,10 +1,8 @@
 // Superstructures: vessels joined through docking ports. One walk lists a superstructure's
-// members, and every caller (docking, the propagator, the host, the interface) uses it, so
-// that all agree on the members and on their order, on which a composite's sums depend.
+// members; the host's body list (sim/core/body_list.h) and docking use it, so that all
+// agree on the members and on their order, on which a composite's sums depend.
 #pragma once
 
-#include <atomic>
-#include <cstdint>
 #include <memory>
 #include <span>
 #include <vector>
@@ -38,29 +36,9 @@ private:
 std::vector<VesselRecord*> superstructureOf(VesselRecord& vessel);
 
 // Joins two ports, or separates a port from its mate: the only ways a port's `mate`
-// changes, so that the member lists kept with the vessels (membersOf) know when to list
-// afresh.
+// changes. Each counts as a change of both vessels and of their host's links, so that what
+// is derived from them (the host's body list, a held body) is listed or built afresh.
 void linkPorts(HostDock& a, HostDock& b);
 void unlinkPort(HostDock& port);  // and its mate, if it has one
-
-namespace detail {
-// Link changes so far, anywhere in the process: a member list taken at one count stays
-// right while the count is the same.
-extern std::atomic<std::uint64_t> g_linkChanges;
-// Lists `vessel`'s superstructure into its member list, at the present count.
-std::span<VesselRecord* const> listMembers(VesselRecord& vessel);
-}  // namespace detail
-
-// The superstructure of `vessel` as superstructureOf lists it, kept with the vessel from
-// call to call and listed afresh once any port anywhere has been linked or unlinked since
-// (vessels leave only after their ports are unlinked). Valid until the next link change.
-// Inline: the interface asks for it on every call for a centre of gravity.
-inline std::span<VesselRecord* const> membersOf(VesselRecord& vessel)
-{
-    const VesselRecord::MemberList& kept = vessel.superstructure;
-    if (kept.linkChanges == detail::g_linkChanges.load(std::memory_order_relaxed)) [[likely]]
-        return kept.members;
-    return detail::listMembers(vessel);
-}
 
 }  // namespace sim

@@ -41,7 +41,7 @@ void applyState(const Scenario& s, const ScenarioVessel& sv, VesselRecord& v)
             throw InputError(s.file, sv.propellantLine,
                              excerpt(sv.name) + " has no propellant resource " + std::to_string(index));
         HostPropellant& tank = *v.propellants[static_cast<std::size_t>(index)];
-        tank.mass = level * tank.maxMass;
+        tank.setMass(level * tank.maxMass);
     }
     for (const auto& [index, level] : sv.thrusterLevels) {
         if (index >= static_cast<int>(v.thrusters.size()))

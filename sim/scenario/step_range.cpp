@@ -26,7 +26,7 @@ StepProblem spinProblem(const Host& host, const Scenario& scenario, double step)
 {
     for (std::size_t i = 0; i < host.vesselCount(); ++i) {
         const VesselRecord& v = *host.vesselAt(i);
-        const double rate = length(v.state.omegaBody) * kDegPerRad;  // [deg/s]
+        const double rate = length(v.state().omegaBody) * kDegPerRad;  // [deg/s]
         if (!(rate * step > kMaxTurnPerStep))
             continue;
         const ScenarioVessel* entry = scenario.findVessel(v.name());
@@ -51,8 +51,8 @@ StepProblem burnProblem(const Host& host, std::span<const ScenarioAction> pendin
         if (!v)
             continue;
         const double starts = now + std::ceil((a.time - now) / step - kTimeSlack / step) * step;
-        const double r = length(v->state.posGlobal);
-        const double turnRate = length(crossp(v->state.posGlobal, v->state.velGlobal)) / (r * r) * kDegPerRad;  // [deg/s]
+        const double r = length(v->state().posGlobal);
+        const double turnRate = length(crossp(v->state().posGlobal, v->state().velGlobal)) / (r * r) * kDegPerRad;  // [deg/s]
         const double delay = starts - a.time;
         if (!(turnRate * delay > kMaxBurnDelayTurn))
             continue;

@@ -132,7 +132,7 @@ void Visuals::updateRange(const std::vector<std::unique_ptr<VesselRecord>>& vess
     for (std::size_t i = 0; i < vessels.size(); ++i) {
         prefetchAhead(vessels, i);
         VesselRecord& vessel = *vessels[i];
-        const double distance = length(vessel.state.posGlobal - cameraPosGlobal);  // [m]
+        const double distance = length(vessel.state().posGlobal - cameraPosGlobal);  // [m]
         const double range = visualRange(vessel);
         const bool shown = visualOf(vessel) != nullptr;
         if (!shown && distance <= range)

@@ -313,7 +313,7 @@ TEST(InteractiveSession, QuittingSavesTheStateToTheFileTyped)
     const sim::ScenarioVessel* payload = saved.findVessel("Canister");
     ASSERT_NE(payload, nullptr);
     EXPECT_TRUE(payload->docks.empty());  // thrown
-    const VECTOR3 pos = live.run.host().findVessel("Canister")->state.posGlobal;
+    const VECTOR3 pos = live.run.host().findVessel("Canister")->state().posGlobal;
     EXPECT_EQ(payload->rpos.x, pos.x);
     EXPECT_EQ(payload->rpos.y, pos.y);
 }

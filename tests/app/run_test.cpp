@@ -83,8 +83,8 @@ TEST(DefaultRun, ReleasesInTheStepBeforeTheAngleFallsThroughZero)
 
     const sim::VesselRecord& tether = *run.host().findVessel("Veskar1");
     const sim::VesselRecord& payload = *run.host().findVessel("Canister");
-    const auto tetherOrbit = sim::orbitOf(tether.state.posGlobal, tether.state.velGlobal);
-    const auto payloadOrbit = sim::orbitOf(payload.state.posGlobal, payload.state.velGlobal);
+    const auto tetherOrbit = sim::orbitOf(tether.state().posGlobal, tether.state().velGlobal);
+    const auto payloadOrbit = sim::orbitOf(payload.state().posGlobal, payload.state().velGlobal);
     EXPECT_GT(payloadOrbit.apoapsis, tetherOrbit.apoapsis + 5000e3);
     EXPECT_LT(tetherOrbit.periapsis, sim::earth::radius + 400e3);  // the throw lowered the tether
     EXPECT_EQ(tether.docks[4]->mate, nullptr);
@@ -127,13 +127,13 @@ TEST(DefaultRun, SavedAndReloadedRunMatchesTheStraightRun)
         for (const char* name : {"Veskar1", "Canister"}) {
             const sim::VesselRecord& a = *straight.host().findVessel(name);
             const sim::VesselRecord& b = *second.host().findVessel(name);
-            EXPECT_VEC_NEAR(b.state.posGlobal, a.state.posGlobal, 1e-3) << name;
-            EXPECT_VEC_NEAR(b.state.velGlobal, a.state.velGlobal, 1e-6) << name;
+            EXPECT_VEC_NEAR(b.state().posGlobal, a.state().posGlobal, 1e-3) << name;
+            EXPECT_VEC_NEAR(b.state().velGlobal, a.state().velGlobal, 1e-6) << name;
             EXPECT_DOUBLE_EQ(b.mass(), a.mass());
         }
         const sim::VesselRecord& a = *straight.host().findVessel("Canister");
         const sim::VesselRecord& b = *second.host().findVessel("Canister");
-        EXPECT_NEAR(sim::orbitOf(b.state.posGlobal, b.state.velGlobal).apoapsis, sim::orbitOf(a.state.posGlobal, a.state.velGlobal).apoapsis,
+        EXPECT_NEAR(sim::orbitOf(b.state().posGlobal, b.state().velGlobal).apoapsis, sim::orbitOf(a.state().posGlobal, a.state().velGlobal).apoapsis,
                     1e-3);
     }
 }
@@ -150,7 +150,7 @@ TEST(ShadeBurn, ReachesTheOrbitOfAnImpulsivePrograde2432MetrePerSecondBurn)
     const sim::VesselRecord& shade = *run.host().findVessel("Shade1");
     const double r = 6771000.0, v = std::sqrt(sim::earth::mu / r) + 6000.0 * std::log(1500.0 / 1000.0);
     const double ra = r * r * v * v / (2 * sim::earth::mu - r * v * v);
-    const auto orbit = sim::orbitOf(shade.state.posGlobal, shade.state.velGlobal);
+    const auto orbit = sim::orbitOf(shade.state().posGlobal, shade.state().velGlobal);
     EXPECT_NEAR(orbit.periapsis, r, 1.0);
     EXPECT_NEAR(orbit.apoapsis, ra, 1.0);
 }
@@ -207,7 +207,7 @@ TEST(ActionKinds, EachDoesWhatItSays)
     at(10);
     EXPECT_EQ(h.focus(), h.findVessel("Shade1"));
     at(11);
-    EXPECT_VEC_NEAR(h.camera().posGlobal(), h.focus()->state.posGlobal + VECTOR3{0, 0, 100}, 1e-6);
+    EXPECT_VEC_NEAR(h.camera().posGlobal(), h.focus()->state().posGlobal + VECTOR3{0, 0, 100}, 1e-6);
     h.visuals().setAutomatic(false);
     at(12);
     EXPECT_NE(h.visuals().visualOf(tether), nullptr);

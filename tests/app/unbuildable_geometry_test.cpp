@@ -119,7 +119,7 @@ TEST_F(SpoiltRun, TheNextStepStopsNamingVesselAndTime)
         run.run({0.5, 10.0}, [&](double t) {
             if (t >= 2.0 && spoiltAt < 0.0) {
                 spoiltAt = t;
-                boxB().state.velGlobal.y = kNaN;
+                boxB().changeState().velGlobal.y = kNaN;
             }
         });
         ADD_FAILURE() << "the run went on";
@@ -138,7 +138,7 @@ TEST_F(SpoiltRun, ReportsAndSaveRefuseRatherThanWriteNan)
     run.run({0.5, 1.0});
     app::RunRecord record(1.0);
     record.observe(run.host());
-    boxA().state.posGlobal.x = kNaN;
+    boxA().changeState().posGlobal.x = kNaN;
 
     // The report: an error naming the vessel, never "null" or a vessel left out.
     try {

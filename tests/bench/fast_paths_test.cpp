@@ -13,6 +13,7 @@
 #include "sim/core/host.h"
 #include "sim/physics/superstructure.h"
 #include "tests/support/test_tree.h"
+#include "tests/support/vector_expect.h"
 
 namespace {
 
@@ -75,22 +76,22 @@ TEST(HandleCheck, AVesselIsOneFromCreationToDestruction)
     EXPECT_EQ(host.vesselCount(), 2u);
 }
 
-// The centre of gravity as the host computed it before: over the members that
-// sim::superstructureOf lists, in its order, in the vessel's frame.
-bool cgBySuperstructureOf(sim::VesselRecord& v, VECTOR3& cg)
+// The centre of gravity from its definition, the mass-weighted mean of the members'
+// places over the members sim::superstructureOf lists, in the vessel's frame [m].
+bool cgByDefinition(sim::VesselRecord& v, VECTOR3& cgBody)
 {
     const auto members = sim::superstructureOf(v);
-    double total = 0.0;
-    VECTOR3 weighted{0.0, 0.0, 0.0};
+    double total = 0.0;  // [kg]
+    VECTOR3 weighted{0.0, 0.0, 0.0};  // [kg m]
     for (const sim::VesselRecord* m : members) {
         total += m->mass();
-        weighted += m->mass() * m->state.posGlobal;
+        weighted += m->mass() * m->state().posGlobal;
     }
     if (members.size() < 2 || total <= 0.0) {
-        cg = {0.0, 0.0, 0.0};
+        cgBody = {0.0, 0.0, 0.0};
         return false;
     }
-    cg = v.state.rotBodyToGlobal.tmul(weighted / total - v.state.posGlobal);
+    cgBody = v.state().rotBodyToGlobal.tmul(weighted / total - v.state().posGlobal);
     return true;
 }
 
@@ -100,7 +101,9 @@ struct ShapeCase {
     bool star;  // vessel 0 holds vessels 1 and 2, which hold the rest as chains; else one chain
 };
 
-TEST(SuperstructureCG, SameBitsAsTheWalkOverSuperstructureOf)
+// The interface answers with the host's one centre of gravity of the docked whole, bit for
+// bit, found in constant time however large the whole; and that is the definition's.
+TEST(SuperstructureCG, TheHostsBodyBitForBitAndTheDefinitionsPlace)
 {
     const ShapeCase cases[] = {
         {"free", 1, false},
@@ -120,9 +123,9 @@ TEST(SuperstructureCG, SameBitsAsTheWalkOverSuperstructureOf)
         for (int i = 0; i < c.vessels; ++i) {
             sim::VesselRecord& r = host.createVessel("L" + std::to_string(i), "Link");
             // Masses and places that make the order of the sums show in their last bits.
-            r.emptyMass = 1000.0 + 37.3 * i * i;
-            r.state.posGlobal = {7.0e6 + 1.3 * i, -2.1 * i + 0.7 * (i % 3), 0.45 * i * i};
-            r.state.rotBodyToGlobal = sim::rotationFromAngles({0.1 * i, -0.2, 0.3 + 0.01 * i});
+            r.setEmptyMass(1000.0 + 37.3 * i * i);
+            r.changeState().posGlobal = {7.0e6 + 1.3 * i, -2.1 * i + 0.7 * (i % 3), 0.45 * i * i};
+            r.changeState().rotBodyToGlobal = sim::rotationFromAngles({0.1 * i, -0.2, 0.3 + 0.01 * i});
             v.push_back(&r);
         }
         const auto join = [](sim::VesselRecord& a, int pa, sim::VesselRecord& b, int pb) {
@@ -137,12 +140,18 @@ TEST(SuperstructureCG, SameBitsAsTheWalkOverSuperstructureOf)
                 join(*v[static_cast<std::size_t>(i - 1)], 0, *v[static_cast<std::size_t>(i)], 1);
         }
         for (sim::VesselRecord* from : {v.front(), v[v.size() / 2], v.back()}) {
-            VECTOR3 expected{}, got{1.0, 2.0, 3.0};
-            const bool expectedFound = cgBySuperstructureOf(*from, expected);
-            EXPECT_EQ(from->iface->GetSuperstructureCG(got), expectedFound) << from->name();
+            VECTOR3 defined{}, got{1.0, 2.0, 3.0};
+            const bool docked = cgByDefinition(*from, defined);
+            EXPECT_EQ(from->iface->GetSuperstructureCG(got), docked) << from->name();
+            const sim::Body& body = host.bodyOf(*from);
+            const VECTOR3 expected = docked ? from->state().rotBodyToGlobal.tmul(body.cgPosGlobal - from->state().posGlobal)
+                                            : VECTOR3{0.0, 0.0, 0.0};
             EXPECT_EQ(got.x, expected.x) << from->name();
             EXPECT_EQ(got.y, expected.y) << from->name();
             EXPECT_EQ(got.z, expected.z) << from->name();
+            // The sums in another order differ in their last bits only: places of 7e6 m
+            // carry about 1e-9 m of rounding each.
+            EXPECT_VEC_NEAR(got, defined, 1e-6) << from->name();
         }
     }
 }

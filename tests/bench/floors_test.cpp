@@ -49,7 +49,7 @@ TEST(LightsFloor, SizesAsTheTetherSetsThem)
 {
     auto run = runTo(11.0);
     sim::VesselRecord& tether = tetherOf(*run);
-    const VECTOR3 catcherLight = tether.state.rotBodyToGlobal * *tether.beacons[0]->pos;
+    const VECTOR3 catcherLight = tether.state().rotBodyToGlobal * *tether.beacons[0]->pos;
     const CameraCase cases[] = {
         {"scenario's camera, 150 km off", {0.0, 0.0, 150000.0}},
         {"at the centre of gravity", {0.0, 0.0, 0.0}},
@@ -57,7 +57,7 @@ TEST(LightsFloor, SizesAsTheTetherSetsThem)
     };
     for (const CameraCase& c : cases) {
         SCOPED_TRACE(c.name);
-        run->host().camera().place(tether.state.posGlobal + c.offset);
+        run->host().camera().place(tether.state().posGlobal + c.offset);
         bench::World world = bench::worldOf(run->host());
         bench::Lights lights = bench::lightsOf(run->host());
         bench::lightsFloor(world, lights);
@@ -142,7 +142,7 @@ TEST(HostStepFloor, StatesAsTheHostStepsThem)
             bench::hostStepFloor(floor, kStep);
             host.step(kStep);
             for (std::size_t i = 0; i < host.vesselCount(); ++i) {
-                const sim::KinematicState& s = host.vesselAt(i)->state;
+                const sim::KinematicState& s = host.vesselAt(i)->state();
                 const bench::PlainVessel& v = floor.world.vessels[i];
                 EXPECT_VEC_NEAR(v.pos, s.posGlobal, 1e-5);
                 EXPECT_VEC_NEAR(v.vel, s.velGlobal, 1e-8);
@@ -172,9 +172,9 @@ TEST(HostStepFloor, PortsInReachCapturedAsTheHostCapturesThem)
     HostDock& port = *app::findTether(host).payloadPort;
     ASSERT_EQ(port.mate, nullptr);
     sim::VesselRecord& payload = *host.findVessel("Canister");
-    const VECTOR3 portPos = tether.state.rotBodyToGlobal * port.pos + tether.state.posGlobal;
-    payload.state.posGlobal = portPos - payload.state.rotBodyToGlobal * payload.docks[0]->pos;
-    payload.state.velGlobal = tether.state.velGlobal + crossp(tether.state.rotBodyToGlobal * tether.state.omegaBody, portPos - tether.state.posGlobal);
+    const VECTOR3 portPos = tether.state().rotBodyToGlobal * port.pos + tether.state().posGlobal;
+    payload.changeState().posGlobal = portPos - payload.state().rotBodyToGlobal * payload.docks[0]->pos;
+    payload.changeState().velGlobal = tether.state().velGlobal + crossp(tether.state().rotBodyToGlobal * tether.state().omegaBody, portPos - tether.state().posGlobal);
 
     bench::HostStep floor = bench::hostStepOf(host, false);
     bench::hostStepFloor(floor, kShortStep);

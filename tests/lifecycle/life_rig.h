@@ -33,8 +33,8 @@ public:
     sim::VesselRecord& make(const std::string& name, const std::string& className)
     {
         sim::VesselRecord& v = host.createVessel(name, className);
-        v.state.posGlobal = kOrbitPos;
-        v.state.velGlobal = kOrbitVel;
+        v.changeState().posGlobal = kOrbitPos;
+        v.changeState().velGlobal = kOrbitVel;
         host.camera().place(kOrbitPos + VECTOR3{0.0, 200.0, 0.0});
         return v;
     }

@@ -80,7 +80,7 @@ protected:
         }
         if (op == Twin) {
             twin = &rig.make("Twin", className());
-            twin->state.posGlobal = lifecycle::kOrbitPos + VECTOR3{0.0, 0.0, 1000.0};
+            twin->changeState().posGlobal = lifecycle::kOrbitPos + VECTOR3{0.0, 0.0, 1000.0};
             host.finishCreation();
             EXPECT_TRUE(host.visuals().create(*twin));
             host.pressKey(*twin, OAPI_KEY_L);

@@ -46,22 +46,22 @@ public:
         const double c = std::cos(theta), s = std::sin(theta);
         sim::Mat3 R;
         R.m = {{{0.0, s, -c}, {0.0, c, s}, {1.0, 0.0, 0.0}}};
-        tether->state.rotBodyToGlobal = R;
-        tether->state.posGlobal = kOrbitPos;
-        tether->state.velGlobal = kOrbitVel;
-        tether->state.omegaBody = {0.0, 0.0, 0.0};
+        tether->changeState().rotBodyToGlobal = R;
+        tether->changeState().posGlobal = kOrbitPos;
+        tether->changeState().velGlobal = kOrbitVel;
+        tether->changeState().omegaBody = {0.0, 0.0, 0.0};
         if (docked()) {
-            payload->state.rotBodyToGlobal = R;
-            payload->state.posGlobal = kOrbitPos + R * (tether->docks[kPayloadPort]->pos + VECTOR3{0.0, 0.0, -1.0});
-            payload->state.velGlobal = kOrbitVel;
-            payload->state.omegaBody = {0.0, 0.0, 0.0};
+            payload->changeState().rotBodyToGlobal = R;
+            payload->changeState().posGlobal = kOrbitPos + R * (tether->docks[kPayloadPort]->pos + VECTOR3{0.0, 0.0, -1.0});
+            payload->changeState().velGlobal = kOrbitVel;
+            payload->changeState().omegaBody = {0.0, 0.0, 0.0};
         }
     }
     // The angle is NaN when the tether has no velocity.
     void setNaNAngle()
     {
         setAngle(0.1);
-        tether->state.velGlobal = {0.0, 0.0, 0.0};
+        tether->changeState().velGlobal = {0.0, 0.0, 0.0};
     }
 
     bool pick() { return host.customCommands().pick(kCommand); }

@@ -125,7 +125,7 @@ TEST_F(ReleaseTest, WithoutPayloadDisarmsAndKeepsTimerAndPreviousAngle)
     ASSERT_TRUE(click(IDC_ARM_BUTTON));
 
     sim::detachPorts(*tether->docks[kPayloadPort]);
-    payload->state.posGlobal = kOrbitPos + VECTOR3{0.0, 0.0, 5000.0};  // out of reach of the port
+    payload->changeState().posGlobal = kOrbitPos + VECTOR3{0.0, 0.0, 5000.0};  // out of reach of the port
     step(1.0);  // a long step: a running timer would be due after it
     EXPECT_EQ(text(IDC_ARM_BUTTON), "Arm Payload Release");
     EXPECT_EQ(text(IDC_ANGLE_TEXT), "-xxx.xx");

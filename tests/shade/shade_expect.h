@@ -27,14 +27,14 @@ inline void expectShadeDeclared(const sim::VesselRecord& v)
 {
     using namespace shade_values;
     EXPECT_EQ(v.size, kSize);
-    EXPECT_EQ(v.emptyMass, kEmptyMass);
-    EXPECT_VEC_NEAR(v.pmi, {1.0, 1.0, 1.0}, 0.0);
+    EXPECT_EQ(v.emptyMass(), kEmptyMass);
+    EXPECT_VEC_NEAR(v.pmi(), {1.0, 1.0, 1.0}, 0.0);
     EXPECT_VEC_NEAR(v.camera.offset, {0.0, 0.0, 0.0}, 0.0);
 
     ASSERT_EQ(v.propellants.size(), 1u);
     const HostPropellant& tank = *v.propellants[0];
     EXPECT_EQ(tank.maxMass, kTank);
-    EXPECT_EQ(tank.mass, kTank);  // created full
+    EXPECT_EQ(tank.mass(), kTank);  // created full
     EXPECT_EQ(tank.efficiency, 1.0);
     EXPECT_EQ(v.defaultPropellant, &tank);
     EXPECT_EQ(v.mass(), kEmptyMass + kTank);

@@ -60,7 +60,7 @@ protected:
     // the host, so that a mapping the module and the test shared could not hide a fault.
     void cameraFrom(std::size_t n, double distance, const VECTOR3& dir)
     {
-        const VECTOR3 g = record->state.rotBodyToGlobal * *light(n).pos + record->state.posGlobal;
+        const VECTOR3 g = record->state().rotBodyToGlobal * *light(n).pos + record->state().posGlobal;
         host.camera().place(g + unit(dir) * distance);
     }
 };
@@ -90,8 +90,8 @@ TEST_F(BeaconsTest, TwentyTwoLightsInOrderWhereTheShiftPutsThem)
 TEST_F(BeaconsTest, SizesFollowTheCameraDistanceByKind)
 {
     // A turned vessel away from the origin, so that Local2Global must use both.
-    record->state.rotBodyToGlobal = sim::rotationFromAngles({0.3, -0.7, 1.1});
-    record->state.posGlobal = {1500.0, -800.0, 250.0};
+    record->changeState().rotBodyToGlobal = sim::rotationFromAngles({0.3, -0.7, 1.1});
+    record->changeState().posGlobal = {1500.0, -800.0, 250.0};
     const double distances[] = {20.0, 50.0, 100.0, 1000.0, 20000.0};  // [m]
     for (std::size_t k = 0; k < 5; ++k) {
         for (double d : distances) {

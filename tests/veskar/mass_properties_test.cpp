@@ -67,7 +67,7 @@ void dropEmpty(VESSEL* v) { delete static_cast<EmptyVessel*>(v); }
 
 TEST_F(VeskarTest, EmptyMassIsTheSumOfThePointMasses)
 {
-    EXPECT_NEAR(record->emptyMass, kEmptyMass, 1e-6);
+    EXPECT_NEAR(record->emptyMass(), kEmptyMass, 1e-6);
     EXPECT_EQ(host.journal().calls("SetEmptyMass").size(), 1u);
 }
 
@@ -86,7 +86,7 @@ TEST_F(VeskarTest, MomentsAreMassNormalisedByTheMassAtTheBuild)
     EXPECT_DOUBLE_EQ(pmi.x, pmi.y);
     EXPECT_EQ(host.journal().calls("SetPMI").size(), 1u);
     // The host holds what it was given: times the mass it is the inertia in kg m^2.
-    EXPECT_NEAR(record->pmi.x * kMassFull, handIxx(kCgFull), 1e-3 * handIxx(kCgFull) * 1e-9);
+    EXPECT_NEAR(record->pmi().x * kMassFull, handIxx(kCgFull), 1e-3 * handIxx(kCgFull) * 1e-9);
 }
 
 TEST_F(VeskarTest, ShiftMovesEverySegmentByMinusTheCentreAndKeepsDistances)
@@ -106,11 +106,11 @@ TEST(TetherMass, WithoutPropellantTheCentreIsTheMassWeightedMean)
     TetherAssembly tether(bare.handle());
     tether.build();
     EXPECT_VEC_NEAR(tether.centreOfGravityInBuildFrame(), (VECTOR3{0, 0, kCgEmpty}), 1e-6);
-    EXPECT_NEAR(bare.emptyMass, kEmptyMass, 1e-6);
+    EXPECT_NEAR(bare.emptyMass(), kEmptyMass, 1e-6);
 
     // Without propellant the moments are about a different centre: x and y change,
     // z does not.
-    const VECTOR3 pmi = bare.pmi * kEmptyMass;
+    const VECTOR3 pmi = bare.pmi() * kEmptyMass;
     EXPECT_NEAR(pmi.z, kIzz, 1e-6);
     EXPECT_NEAR(pmi.x, handIxx(kCgEmpty), handIxx(kCgEmpty) * 1e-12);
     EXPECT_GT(std::abs(handIxx(kCgEmpty) - handIxx(kCgFull)), 1e9);

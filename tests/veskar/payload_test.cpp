@@ -18,8 +18,8 @@ class PayloadAngleTest : public VeskarTest {
 protected:
     PayloadAngleTest()
     {
-        record->state.posGlobal = {6.771e6, 0.0, 0.0};
-        record->state.velGlobal = {0.0, 7672.6, 0.0};
+        record->changeState().posGlobal = {6.771e6, 0.0, 0.0};
+        record->changeState().velGlobal = {0.0, 7672.6, 0.0};
     }
     double angleWithPortAt(const VECTOR3& pos)
     {
@@ -103,8 +103,8 @@ TEST_F(PayloadAngleTest, RoundedDotProductsStayWithinTheArcCosine)
     for (double theta : {1.1110885985882306, 4.384331129344143, 4.737157013623979, 0.08377414452125304}) {
         const VECTOR3 pos{6.771e6 * std::cos(theta), 6.771e6 * std::sin(theta), 0.0};
         const VECTOR3 vel{-7672.6 * std::sin(theta), 7672.6 * std::cos(theta), 0.0};
-        record->state.posGlobal = pos;
-        record->state.velGlobal = vel;
+        record->changeState().posGlobal = pos;
+        record->changeState().velGlobal = vel;
         const VECTOR3 H = unit(crossp(unit(crossp(unit(vel), unit(pos))), unit(vel)));
         const VECTOR3 port = H * 10.0;
         roundedAbove += dotp(unit((port + pos) - pos), H) > 1.0;
@@ -122,10 +122,10 @@ TEST_F(PayloadAngleTest, ReferenceIsTheSuperstructureCentreOfGravity)
     ASSERT_TRUE(vessel->hasPayload());
     // An equal mass 20 m up the y axis puts the centre of gravity 10 m up it; the port at
     // (10, 0, 0) then lies 45 degrees behind the upward normal from it.
-    record->state.rotBodyToGlobal = sim::Mat3::identity();
-    record->state.posGlobal = {6.771e6, 0.0, 0.0};
-    payload.emptyMass = record->mass();
-    payload.state.posGlobal = record->state.posGlobal + VECTOR3{0.0, 20.0, 0.0};
+    record->changeState().rotBodyToGlobal = sim::Mat3::identity();
+    record->changeState().posGlobal = {6.771e6, 0.0, 0.0};
+    payload.setEmptyMass(record->mass());
+    payload.changeState().posGlobal = record->state().posGlobal + VECTOR3{0.0, 20.0, 0.0};
     EXPECT_NEAR(angleWithPortAt({10, 0, 0}), std::atan(1.0), 1e-9);
 }
 

@@ -30,7 +30,7 @@ TEST_F(VeskarTest, ClassCapsCallOrder)
     EXPECT_EQ(prop[0].args, (std::vector<double>{20000.0, -1.0, 1.0}));
     ASSERT_EQ(record->propellants.size(), 1u);
     EXPECT_EQ(record->defaultPropellant, record->propellants[0].get());
-    EXPECT_DOUBLE_EQ(record->defaultPropellant->mass, 20000.0);
+    EXPECT_DOUBLE_EQ(record->defaultPropellant->mass(), 20000.0);
 }
 
 TEST_F(VeskarTest, SegmentsMeshesAndPointMasses)

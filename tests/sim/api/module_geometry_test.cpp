@@ -139,8 +139,8 @@ TEST(ModuleGeometry, SoundCallsAtTheBoundsAreKept)
     sim::VesselRecord& probe = host.createVessel("Probe1", "Probe", kCallingModule);
     g_extraCaps = nullptr;
     EXPECT_EQ(probe.docks.size(), 3u);
-    EXPECT_EQ(probe.emptyMass, 1e12);
-    EXPECT_EQ(probe.pmi.z, 2.0);
+    EXPECT_EQ(probe.emptyMass(), 1e12);
+    EXPECT_EQ(probe.pmi().z, 2.0);
     EXPECT_NO_THROW(host.step(0.1));
 }
 
@@ -149,8 +149,8 @@ TEST(ModuleGeometry, ARefusedCallChangesNothingAndStopsTheNextStep)
     testing_support::ScratchTree tree;
     sim::Host host(tree.path());
     sim::VesselRecord& probe = host.createVessel("Probe1", "Probe", kCallingModule);
-    probe.state.posGlobal = {7.0e6, 0, 0};
-    probe.state.velGlobal = {0, 7.5e3, 0};
+    probe.changeState().posGlobal = {7.0e6, 0, 0};
+    probe.changeState().velGlobal = {0, 7.5e3, 0};
     host.step(0.1);
 
     // As a module's pre-step would, between two steps.
@@ -159,10 +159,10 @@ TEST(ModuleGeometry, ARefusedCallChangesNothingAndStopsTheNextStep)
     v.SetEmptyMass(kNaN);
     v.SetPMI({-1, 1, 1});
     EXPECT_EQ(probe.docks.size(), 1u);
-    EXPECT_EQ(probe.emptyMass, 1000.0);
-    EXPECT_EQ(probe.pmi.x, 1.0);
+    EXPECT_EQ(probe.emptyMass(), 1000.0);
+    EXPECT_EQ(probe.pmi().x, 1.0);
 
-    const VECTOR3 before = probe.state.posGlobal;
+    const VECTOR3 before = probe.state().posGlobal;
     try {
         host.step(0.1);
         ADD_FAILURE() << "the step ran";
@@ -172,7 +172,7 @@ TEST(ModuleGeometry, ARefusedCallChangesNothingAndStopsTheNextStep)
                   std::string::npos)
             << e.what();
     }
-    EXPECT_EQ(probe.state.posGlobal.x, before.x) << "nothing moved";
+    EXPECT_EQ(probe.state().posGlobal.x, before.x) << "nothing moved";
     EXPECT_EQ(host.simTime(), 0.1);
 }
 
@@ -193,10 +193,10 @@ TEST(ModuleGeometry, AStateThatStopsBeingFiniteStopsTheStepNamingVesselAndTime)
         testing_support::ScratchTree tree;
         sim::Host host(tree.path());
         sim::VesselRecord& probe = host.createVessel("Probe1", "Probe", kCallingModule);
-        probe.state.posGlobal = {7.0e6, 0, 0};
-        probe.state.velGlobal = {0, 7.5e3, 0};
+        probe.changeState().posGlobal = {7.0e6, 0, 0};
+        probe.changeState().velGlobal = {0, 7.5e3, 0};
         host.step(0.5);
-        c.spoil(probe.state);
+        c.spoil(probe.changeState());
         try {
             host.step(0.5);
             ADD_FAILURE() << "the step ran";

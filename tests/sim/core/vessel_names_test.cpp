@@ -26,7 +26,7 @@ TEST(VesselNames, FoundFromCreationToDestructionAndAfterAModuleRewritesOne)
     std::vector<sim::VesselRecord*> made;
     for (int k = 0; k < 50; ++k)
         made.push_back(&host.createVessel("V" + std::to_string(k), "Payload", kAnyVessel));
-    ASSERT_FALSE(sim::namesHandedOut());  // each test runs in a process of its own
+    ASSERT_FALSE(host.namesHandedOut());
     EXPECT_EQ(host.findVessel("V7"), made[7]);
     EXPECT_EQ(host.findVessel("V49"), made[49]);
     EXPECT_EQ(host.findVessel("V50"), nullptr);
@@ -40,7 +40,7 @@ TEST(VesselNames, FoundFromCreationToDestructionAndAfterAModuleRewritesOne)
 
     // A module writes into its name, as the interface lets it: "V3" becomes "W3".
     char* text = made[3]->iface->GetName();
-    EXPECT_TRUE(sim::namesHandedOut());
+    EXPECT_TRUE(host.namesHandedOut());
     std::memcpy(text, "W3", 2);
     EXPECT_EQ(host.findVessel("W3"), made[3]);
     EXPECT_EQ(host.findVessel("V3"), nullptr);

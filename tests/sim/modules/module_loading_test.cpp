@@ -36,7 +36,7 @@ TEST(ModuleLoading, VeskarLoadsByClassFromTheBuildTree)
     host.finishCreation();
     ASSERT_NE(v.module, nullptr);
     EXPECT_EQ(v.module->file(), testing_support::buildTree() / "Modules" / "Veskar.so");
-    EXPECT_NEAR(v.emptyMass, 276446.47, 1e-6);
+    EXPECT_NEAR(v.emptyMass(), 276446.47, 1e-6);
     EXPECT_EQ(v.docks.size(), 5u);
     EXPECT_EQ(v.beacons.size(), 22u);
     EXPECT_EQ(oapiGetVesselInterface(v.handle()), v.iface);
@@ -137,7 +137,7 @@ TEST(ModuleLoading, ClassWithoutModuleIsDescribedByItsKeys)
     sim::Host host(tree.path());
     sim::VesselRecord& box = host.createVessel("Box1", "Box");
     EXPECT_EQ(box.module, nullptr);
-    EXPECT_DOUBLE_EQ(box.emptyMass, 1500.0);
+    EXPECT_DOUBLE_EQ(box.emptyMass(), 1500.0);
     EXPECT_DOUBLE_EQ(box.size, 2.0);
     ASSERT_EQ(box.docks.size(), 1u);
     EXPECT_STREQ(box.iface->GetClassNameA(), "Box");

@@ -12,7 +12,7 @@
 namespace {
 VECTOR3 angularMomentumGlobal(const sim::VesselRecord& v)
 {
-    return v.state.rotBodyToGlobal * (sim::vesselInertia(v) * v.state.omegaBody);
+    return v.state().rotBodyToGlobal * (sim::vesselInertia(v) * v.state().omegaBody);
 }
 }  // namespace
 
@@ -25,10 +25,10 @@ TEST_F(PhysicsTest, SpinAboutAPrincipalAxisStaysConstant)
     setState(ball, {r400, 0, 0}, {0, circularSpeed(r400), 0}, sim::Mat3::identity(), {0, 0.3, 0});
     for (int i = 0; i < 2000; ++i)
         h.step(0.1);
-    EXPECT_VEC_NEAR(ball.state.omegaBody, (VECTOR3{0, 0.3, 0}), 1e-12);
+    EXPECT_VEC_NEAR(ball.state().omegaBody, (VECTOR3{0, 0.3, 0}), 1e-12);
     // The body turned by 0.3 rad/s * 200 s = 60 rad about y (RK4 on the attitude
     // quaternion, 0.03 rad a step: a few 1e-8 rad of phase after 2000 steps).
-    EXPECT_NEAR(std::atan2(-ball.state.rotBodyToGlobal(2, 0), ball.state.rotBodyToGlobal(0, 0)), std::remainder(60.0, 2 * M_PI), 1e-7);
+    EXPECT_NEAR(std::atan2(-ball.state().rotBodyToGlobal(2, 0), ball.state().rotBodyToGlobal(0, 0)), std::remainder(60.0, 2 * M_PI), 1e-7);
 }
 
 TEST_F(PhysicsTest, AsymmetricTumbleConservesTheAngularMomentumVector)
@@ -39,18 +39,18 @@ TEST_F(PhysicsTest, AsymmetricTumbleConservesTheAngularMomentumVector)
     sim::VesselRecord& ball = h.createVessel("Ball", "Ball");  // moments 1, 2, 3 m^2 x 1000 kg
     setState(ball, {r400, 0, 0}, {0, circularSpeed(r400), 0}, sim::Mat3::identity(), {0.2, 1.0, 0.3});
     const VECTOR3 L0 = angularMomentumGlobal(ball);
-    const double E0 = 0.5 * dotp(ball.state.omegaBody, sim::vesselInertia(ball) * ball.state.omegaBody);
+    const double E0 = 0.5 * dotp(ball.state().omegaBody, sim::vesselInertia(ball) * ball.state().omegaBody);
     double maxSwing = 0.0;  // the body rate really changes: this is a tumble, not a spin
     for (int i = 0; i < 5000; ++i) {
         h.step(0.01);
-        maxSwing = std::max(maxSwing, std::abs(ball.state.omegaBody.x - 0.2));
+        maxSwing = std::max(maxSwing, std::abs(ball.state().omegaBody.x - 0.2));
     }
     EXPECT_GT(maxSwing, 0.05);
     EXPECT_LT(length(angularMomentumGlobal(ball) - L0) / length(L0), 1e-9);
-    const double E = 0.5 * dotp(ball.state.omegaBody, sim::vesselInertia(ball) * ball.state.omegaBody);
+    const double E = 0.5 * dotp(ball.state().omegaBody, sim::vesselInertia(ball) * ball.state().omegaBody);
     EXPECT_NEAR(E / E0, 1.0, 1e-9);
     // The attitude stays a proper rotation.
-    const sim::Mat3 I = ball.state.rotBodyToGlobal.transposed() * ball.state.rotBodyToGlobal;
+    const sim::Mat3 I = ball.state().rotBodyToGlobal.transposed() * ball.state().rotBodyToGlobal;
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
             EXPECT_NEAR(I(i, j), i == j ? 1.0 : 0.0, 1e-14);
@@ -73,8 +73,8 @@ TEST_F(PhysicsTest, SlenderBodyLibratesInPlaneAtRootThreeTimesTheOrbitRate)
 
     // In-plane angle of the long axis from the local vertical; time its upward zero crossings.
     auto angle = [&] {
-        const VECTOR3 axis = rod.state.rotBodyToGlobal * VECTOR3{0, 0, 1};
-        const VECTOR3 up = unit(rod.state.posGlobal);
+        const VECTOR3 axis = rod.state().rotBodyToGlobal * VECTOR3{0, 0, 1};
+        const VECTOR3 up = unit(rod.state().posGlobal);
         return std::atan2(dotp(crossp(up, axis), VECTOR3{0, 0, 1}), dotp(up, axis));
     };
     std::vector<double> crossings;

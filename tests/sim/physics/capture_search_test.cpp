@@ -24,8 +24,8 @@ using Vessels = std::vector<std::unique_ptr<sim::VesselRecord>>;
 sim::VesselRecord& addVessel(Vessels& vessels, const VECTOR3& posGlobal, const sim::Mat3& R = sim::Mat3::identity())
 {
     auto& v = vessels.emplace_back(std::make_unique<sim::VesselRecord>("V" + std::to_string(vessels.size()), "Test"));
-    v->state.posGlobal = posGlobal;
-    v->state.rotBodyToGlobal = R;
+    v->changeState().posGlobal = posGlobal;
+    v->changeState().rotBodyToGlobal = R;
     return *v;
 }
 
@@ -110,7 +110,7 @@ Vessels randomLayout(const LayoutCase& c)
         if (n > 0 && !ports.empty() && coin(rng) < 0.5) {
             const HostDock& near = *ports[std::uniform_int_distribution<std::size_t>(0, ports.size() - 1)(rng)];
             const VECTOR3 target = sim::portGlobalPos(near) + unit(VECTOR3{normal(rng), normal(rng), normal(rng)}) * (d * reach(rng));
-            v.state.posGlobal = target - R * v.docks[0]->pos;
+            v.changeState().posGlobal = target - R * v.docks[0]->pos;
         }
         for (const auto& dock : v.docks)
             ports.push_back(dock.get());

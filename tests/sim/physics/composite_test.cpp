@@ -83,10 +83,10 @@ TEST(Composite, MassCentreAndInertiaAreTheParallelAxisSums)
         std::vector<sim::VesselRecord*> vessels;
         for (const Member& m : k.members) {
             auto& v = records.emplace_back(std::make_unique<sim::VesselRecord>("M", "Test"));
-            v->emptyMass = m.mass;
-            v->pmi = m.pmi;
-            v->state.posGlobal = p0 + R0 * m.posRoot;
-            v->state.rotBodyToGlobal = R0 * yawBy(m.yaw);
+            v->setEmptyMass(m.mass);
+            v->setPmi(m.pmi);
+            v->changeState().posGlobal = p0 + R0 * m.posRoot;
+            v->changeState().rotBodyToGlobal = R0 * yawBy(m.yaw);
             vessels.push_back(v.get());
         }
         sim::Composite whole;

@@ -22,15 +22,15 @@ Totals totals(const std::vector<sim::VesselRecord*>& vs)
     Totals t;
     for (const auto* v : vs) {
         t.mass += v->mass();
-        t.cgGlobal += v->mass() * v->state.posGlobal;
-        t.momentum += v->mass() * v->state.velGlobal;
+        t.cgGlobal += v->mass() * v->state().posGlobal;
+        t.momentum += v->mass() * v->state().velGlobal;
     }
     t.cgGlobal = t.cgGlobal / t.mass;
     for (const auto* v : vs) {
         const sim::Mat3 I = sim::vesselInertia(*v);
-        const VECTOR3 w = v->state.omegaBody;
-        t.angularMomentumGlobal += v->state.rotBodyToGlobal * (I * w) + v->mass() * crossp(v->state.posGlobal - t.cgGlobal, v->state.velGlobal);
-        t.energy += 0.5 * v->mass() * dotp(v->state.velGlobal, v->state.velGlobal) + 0.5 * dotp(w, I * w);
+        const VECTOR3 w = v->state().omegaBody;
+        t.angularMomentumGlobal += v->state().rotBodyToGlobal * (I * w) + v->mass() * crossp(v->state().posGlobal - t.cgGlobal, v->state().velGlobal);
+        t.energy += 0.5 * v->mass() * dotp(v->state().velGlobal, v->state().velGlobal) + 0.5 * dotp(w, I * w);
     }
     return t;
 }
@@ -66,9 +66,9 @@ protected:
         const VECTOR3 cgTarget{r400, 0, 0}, vcg{0, circularSpeed(r400), 0}, w{0, 0, omega};
         const VECTOR3 shift = cgTarget - c.cgGlobal;
         for (auto* v : {anchor, tip}) {
-            v->state.posGlobal += shift;
-            v->state.velGlobal = vcg + crossp(w, v->state.posGlobal - cgTarget);
-            v->state.omegaBody = v->state.rotBodyToGlobal.tmul(w);
+            v->changeState().posGlobal += shift;
+            v->changeState().velGlobal = vcg + crossp(w, v->state().posGlobal - cgTarget);
+            v->changeState().omegaBody = v->state().rotBodyToGlobal.tmul(w);
         }
     }
     sim::VesselRecord* anchor = nullptr;
@@ -83,9 +83,9 @@ TEST_F(SpinningPair, DockingAlignsThePorts)
     const HostDock& b = *tip->docks[0];
     EXPECT_VEC_NEAR(sim::portGlobalPos(a), sim::portGlobalPos(b), 1e-6);
     EXPECT_VEC_NEAR(sim::portGlobalDir(a), -sim::portGlobalDir(b), 1e-12);
-    EXPECT_VEC_NEAR(anchor->state.rotBodyToGlobal * a.rot, tip->state.rotBodyToGlobal * b.rot, 1e-12);
+    EXPECT_VEC_NEAR(anchor->state().rotBodyToGlobal * a.rot, tip->state().rotBodyToGlobal * b.rot, 1e-12);
     // The tip is 91000 m above the joint centre: 91091 * 1e6 / (1e6 + 1000) from the anchor.
-    EXPECT_NEAR(length(tip->state.posGlobal - VECTOR3{r400, 0, 0}), 91000.0, 1e-6);
+    EXPECT_NEAR(length(tip->state().posGlobal - VECTOR3{r400, 0, 0}), 91000.0, 1e-6);
     EXPECT_EQ(anchor->iface->DockingStatus(0), 1u);
 }
 
@@ -104,7 +104,7 @@ TEST_F(PhysicsTest, JoiningConservesMomentumAndAngularMomentum)
     const Totals after = totals({&anchor, &tip});
     expectSameMomenta(before, after);
     EXPECT_LT(after.energy, before.energy);  // an inelastic join
-    EXPECT_VEC_NEAR(tip.state.posGlobal, (VECTOR3{r400, 0, 91091}), 1e-6);  // no move was needed
+    EXPECT_VEC_NEAR(tip.state().posGlobal, (VECTOR3{r400, 0, 91091}), 1e-6);  // no move was needed
 }
 
 TEST_F(SpinningPair, MembersShareTheMotionOfTheWhole)
@@ -115,9 +115,9 @@ TEST_F(SpinningPair, MembersShareTheMotionOfTheWhole)
     // Each member's velocity is the whole's v_cg + w x r; both report the same centre.
     sim::Composite c;
     c.build(std::vector<sim::VesselRecord*>{anchor, tip});
-    const VECTOR3 w = anchor->state.rotBodyToGlobal * anchor->state.omegaBody;
+    const VECTOR3 w = anchor->state().rotBodyToGlobal * anchor->state().omegaBody;
     EXPECT_NEAR(length(w), 0.015, 1e-6);
-    EXPECT_VEC_NEAR(tip->state.velGlobal, c.velGlobal + crossp(w, tip->state.posGlobal - c.cgGlobal), 1e-9);
+    EXPECT_VEC_NEAR(tip->state().velGlobal, c.velGlobal + crossp(w, tip->state().posGlobal - c.cgGlobal), 1e-9);
     VECTOR3 cgA{}, cgT{};
     EXPECT_TRUE(anchor->iface->GetSuperstructureCG(cgA));
     EXPECT_TRUE(tip->iface->GetSuperstructureCG(cgT));
@@ -129,7 +129,7 @@ TEST_F(SpinningPair, MembersShareTheMotionOfTheWhole)
     VESSELSTATUS2 vs{};
     vs.version = 2;
     tip->iface->GetStatusEx(&vs);
-    EXPECT_VEC_NEAR(vs.rvel, tip->state.velGlobal, 0.0);
+    EXPECT_VEC_NEAR(vs.rvel, tip->state().velGlobal, 0.0);
 }
 
 TEST_F(SpinningPair, UndockingKeepsEachPartsVelocityAndSharesTheSeparation)
@@ -137,17 +137,17 @@ TEST_F(SpinningPair, UndockingKeepsEachPartsVelocityAndSharesTheSeparation)
     build(0.015);  // default separation speed 0.2 m/s
     host->step(0.1);
     const Totals before = totals({anchor, tip});
-    const VECTOR3 tipVel = tip->state.velGlobal, anchorVel = anchor->state.velGlobal;
+    const VECTOR3 tipVel = tip->state().velGlobal, anchorVel = anchor->state().velGlobal;
     const VECTOR3 axis = sim::portGlobalDir(*anchor->docks[0]);
     ASSERT_TRUE(anchor->iface->Undock(0));
     EXPECT_EQ(anchor->iface->DockingStatus(0), 0u);
     const double M = 1e6 + 1000;
-    EXPECT_VEC_NEAR(tip->state.velGlobal, tipVel + axis * (0.2 * 1e6 / M), 1e-9);
-    EXPECT_VEC_NEAR(anchor->state.velGlobal, anchorVel - axis * (0.2 * 1000 / M), 1e-9);
+    EXPECT_VEC_NEAR(tip->state().velGlobal, tipVel + axis * (0.2 * 1e6 / M), 1e-9);
+    EXPECT_VEC_NEAR(anchor->state().velGlobal, anchorVel - axis * (0.2 * 1000 / M), 1e-9);
     // The separation acts along the line of the two centres: both momenta are kept.
     expectSameMomenta(before, totals({anchor, tip}));
     // Each part keeps the whole's angular velocity.
-    EXPECT_VEC_NEAR(tip->state.rotBodyToGlobal * tip->state.omegaBody, anchor->state.rotBodyToGlobal * anchor->state.omegaBody, 1e-15);
+    EXPECT_VEC_NEAR(tip->state().rotBodyToGlobal * tip->state().omegaBody, anchor->state().rotBodyToGlobal * anchor->state().omegaBody, 1e-15);
     EXPECT_FALSE(anchor->iface->Undock(0));  // nothing left to undock
 }
 
@@ -178,20 +178,20 @@ TEST_F(SpinningPair, ReleaseAtTheTopOfTheSwingReachesTheWorkedApoapsis)
     const double M = 1e6 + 1000, m = 1000;
     const VECTOR3 vcg{0, circularSpeed(r400), 0};
     const VECTOR3 vTip = vcg + VECTOR3{0, 0.015 * 91000, 0};
-    EXPECT_VEC_NEAR(tip->state.velGlobal, vTip, 1e-9);
-    EXPECT_VEC_NEAR(anchor->state.velGlobal, (M * vcg - m * vTip) / (M - m), 1e-9);
-    const double rp = length(tip->state.posGlobal), vp = length(tip->state.velGlobal);
+    EXPECT_VEC_NEAR(tip->state().velGlobal, vTip, 1e-9);
+    EXPECT_VEC_NEAR(anchor->state().velGlobal, (M * vcg - m * vTip) / (M - m), 1e-9);
+    const double rp = length(tip->state().posGlobal), vp = length(tip->state().velGlobal);
     EXPECT_NEAR(vp, 9037.6, 0.1);
     EXPECT_NEAR(rp - sim::earth::radius, 491e3, 1e-3);
     const double ra = rp * rp * vp * vp / (2 * sim::earth::mu - rp * vp * vp);
     EXPECT_NEAR((ra - sim::earth::radius) / 1e3, 9876.0, 1.0);
 
     // Fly the tip to apoapsis, half its orbit, and take the highest radius reached.
-    const double half = sim::orbitOf(tip->state.posGlobal, tip->state.velGlobal).period / 2;
+    const double half = sim::orbitOf(tip->state().posGlobal, tip->state().velGlobal).period / 2;
     double highest = 0.0;
     for (double t = 0; t < half + 60; t += 5.0) {
         host->step(5.0);
-        highest = std::max(highest, length(tip->state.posGlobal));
+        highest = std::max(highest, length(tip->state().posGlobal));
     }
     EXPECT_NEAR(highest, ra, 50.0);
 }

@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include "sim/core/body_list.h"
 #include "sim/physics/earth.h"
 #include "sim/physics/mat3.h"
 #include "sim/physics/propagator.h"
+#include "sim/physics/superstructure.h"
 #include "tests/support/vector_expect.h"
 
 namespace {
@@ -27,14 +29,14 @@ Vessels dockedPair()
         auto& d = r->docks.emplace_back(std::make_unique<HostDock>());
         d->owner = r.get();
     }
-    v[0]->emptyMass = 1e6, v[0]->pmi = {4, 5, 6};
-    v[1]->emptyMass = 2e3, v[1]->pmi = {1, 1, 1};
+    v[0]->setEmptyMass(1e6), v[0]->setPmi({4, 5, 6});
+    v[1]->setEmptyMass(2e3), v[1]->setPmi({1, 1, 1});
     sim::linkPorts(*v[0]->docks[0], *v[1]->docks[0]);
     const double r = sim::earth::radius + 400e3, speed = std::sqrt(sim::earth::mu / r);
     const sim::Mat3 R = sim::rotationFromAngles({0.2, -0.1, 0.4});
     const VECTOR3 w{0, 0, 1e-3};
-    v[0]->state = {{r, 0, 0}, {0, speed, 0}, R, R.tmul(w)};
-    v[1]->state = {{r + 50, 0, 0}, {0, speed + 0.05, 0}, R, R.tmul(w)};
+    v[0]->changeState() = {{r, 0, 0}, {0, speed, 0}, R, R.tmul(w)};
+    v[1]->changeState() = {{r + 50, 0, 0}, {0, speed + 0.05, 0}, R, R.tmul(w)};
     return v;
 }
 
@@ -43,13 +45,21 @@ Vessels copyOf(const Vessels& from)
 {
     Vessels v = dockedPair();
     for (std::size_t i = 0; i < from.size(); ++i) {
-        v[i]->state = from[i]->state;
-        v[i]->emptyMass = from[i]->emptyMass;
-        v[i]->pmi = from[i]->pmi;
+        v[i]->changeState() = from[i]->state();
+        v[i]->setEmptyMass(from[i]->emptyMass());
+        v[i]->setPmi(from[i]->pmi());
     }
     if (!from[0]->docks[0]->mate)
         sim::unlinkPort(*v[0]->docks[0]);
     return v;
+}
+
+// One step of `vessels` by `propagator`, body by body as the host lists them now.
+void step(sim::Propagator& propagator, Vessels& vessels)
+{
+    sim::BodyList bodies;
+    bodies.build(vessels);
+    propagator.step(bodies.all(), 0.1, {});
 }
 
 }  // namespace
@@ -61,32 +71,33 @@ TEST(HeldBody, WhatChangesBetweenStepsIsTakenIntoAccount)
         std::function<void(Vessels&)> change;
     } cases[] = {
         {"nothing", [](Vessels&) {}},
-        {"both moved 1 km", [](Vessels& v) { for (auto& r : v) r->state.posGlobal.x += 1000.0; }},
-        {"the tip moved 1 m", [](Vessels& v) { v[1]->state.posGlobal.z += 1.0; }},
-        {"the root spun up", [](Vessels& v) { v[0]->state.omegaBody.x += 0.01; }},
-        {"the tip pushed", [](Vessels& v) { v[1]->state.velGlobal.y += 1.0; }},
-        {"the root turned", [](Vessels& v) { v[0]->state.rotBodyToGlobal = sim::rotationFromAngles({0.3, 0, 0}); }},
-        {"the tip heavier", [](Vessels& v) { v[1]->emptyMass *= 10.0; }},
-        {"the root's moments", [](Vessels& v) { v[0]->pmi = {40, 5, 6}; }},
+        {"both moved 1 km", [](Vessels& v) { for (auto& r : v) r->changeState().posGlobal.x += 1000.0; }},
+        {"the tip moved 1 m", [](Vessels& v) { v[1]->changeState().posGlobal.z += 1.0; }},
+        {"the root spun up", [](Vessels& v) { v[0]->changeState().omegaBody.x += 0.01; }},
+        {"the tip pushed", [](Vessels& v) { v[1]->changeState().velGlobal.y += 1.0; }},
+        {"the root turned", [](Vessels& v) { v[0]->changeState().rotBodyToGlobal = sim::rotationFromAngles({0.3, 0, 0}); }},
+        {"the tip heavier", [](Vessels& v) { v[1]->setEmptyMass(v[1]->emptyMass() * 10.0); }},
+        {"the root's moments", [](Vessels& v) { v[0]->setPmi({40, 5, 6}); }},
         {"undocked", [](Vessels& v) { sim::unlinkPort(*v[0]->docks[0]); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Vessels held = dockedPair();
         sim::Propagator stepped;
-        stepped.step(held, 0.1, {});
-        stepped.step(held, 0.1, {});
+        step(stepped, held);
+        step(stepped, held);
         c.change(held);
         Vessels fresh = copyOf(held);
-        stepped.step(held, 0.1, {});
-        sim::Propagator().step(fresh, 0.1, {});
+        step(stepped, held);
+        sim::Propagator first;
+        step(first, fresh);
         for (std::size_t i = 0; i < held.size(); ++i) {
-            EXPECT_VEC_NEAR(held[i]->state.posGlobal, fresh[i]->state.posGlobal, 1e-6) << i;
-            EXPECT_VEC_NEAR(held[i]->state.velGlobal, fresh[i]->state.velGlobal, 1e-9) << i;
-            EXPECT_VEC_NEAR(held[i]->state.omegaBody, fresh[i]->state.omegaBody, 1e-12) << i;
+            EXPECT_VEC_NEAR(held[i]->state().posGlobal, fresh[i]->state().posGlobal, 1e-6) << i;
+            EXPECT_VEC_NEAR(held[i]->state().velGlobal, fresh[i]->state().velGlobal, 1e-9) << i;
+            EXPECT_VEC_NEAR(held[i]->state().omegaBody, fresh[i]->state().omegaBody, 1e-12) << i;
             for (int r = 0; r < 3; ++r)
                 for (int k = 0; k < 3; ++k)
-                    EXPECT_NEAR(held[i]->state.rotBodyToGlobal(r, k), fresh[i]->state.rotBodyToGlobal(r, k), 1e-12) << i;
+                    EXPECT_NEAR(held[i]->state().rotBodyToGlobal(r, k), fresh[i]->state().rotBodyToGlobal(r, k), 1e-12) << i;
         }
     }
 }

@@ -11,12 +11,12 @@ TEST_F(PhysicsTest, TenOrbitsConserveEnergyMomentumAndEccentricityVector)
     sim::VesselRecord& ball = h.createVessel("Ball", "Ball");
     // An ellipse: 400 km perigee, 5 % above circular speed.
     setState(ball, {r400, 0, 0}, {0, 1.05 * circularSpeed(r400), 0});
-    const sim::OrbitElements start = sim::orbitOf(ball.state.posGlobal, ball.state.velGlobal);
+    const sim::OrbitElements start = sim::orbitOf(ball.state().posGlobal, ball.state().velGlobal);
     const double dt = 10.0;
     const int steps = static_cast<int>(10 * start.period / dt);
     for (int i = 0; i < steps; ++i)
         h.step(dt);
-    const sim::OrbitElements end = sim::orbitOf(ball.state.posGlobal, ball.state.velGlobal);
+    const sim::OrbitElements end = sim::orbitOf(ball.state().posGlobal, ball.state().velGlobal);
     // RK4 at 10 s: the relative energy error stays below 1e-9 over ten orbits.
     EXPECT_LT(std::abs((end.energy - start.energy) / start.energy), 1e-9);
     EXPECT_LT(length(end.h - start.h) / length(start.h), 1e-9);
@@ -25,8 +25,8 @@ TEST_F(PhysicsTest, TenOrbitsConserveEnergyMomentumAndEccentricityVector)
     // Position after the run against Kepler's equation, to within a metre.
     VECTOR3 pos{}, vel{};
     sim::keplerPropagate({r400, 0, 0}, {0, 1.05 * circularSpeed(r400), 0}, h.simTime(), pos, vel);
-    EXPECT_LT(length(pos - ball.state.posGlobal), 1.0) << "after " << h.simTime() << " s";
-    EXPECT_LT(length(vel - ball.state.velGlobal), 1e-3);
+    EXPECT_LT(length(pos - ball.state().posGlobal), 1.0) << "after " << h.simTime() << " s";
+    EXPECT_LT(length(vel - ball.state().velGlobal), 1e-3);
 }
 
 TEST_F(PhysicsTest, VesselsBelowTheSurfaceAreHeld)
@@ -34,7 +34,7 @@ TEST_F(PhysicsTest, VesselsBelowTheSurfaceAreHeld)
     sim::Host& h = makeHost();
     sim::VesselRecord& ball = h.createVessel("Ball", "Ball");
     h.step(1.0);
-    EXPECT_VEC_NEAR(ball.state.posGlobal, (VECTOR3{0, 0, 0}), 0.0);
+    EXPECT_VEC_NEAR(ball.state().posGlobal, (VECTOR3{0, 0, 0}), 0.0);
 }
 
 TEST(OrbitElements, CircularAndOpenOrbits)

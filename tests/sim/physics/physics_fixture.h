@@ -34,10 +34,10 @@ protected:
     static void setState(sim::VesselRecord& v, const VECTOR3& pos, const VECTOR3& vel,
                          const sim::Mat3& R = sim::Mat3::identity(), const VECTOR3& omegaBody = {0, 0, 0})
     {
-        v.state.posGlobal = pos;
-        v.state.velGlobal = vel;
-        v.state.rotBodyToGlobal = R;
-        v.state.omegaBody = omegaBody;
+        v.changeState().posGlobal = pos;
+        v.changeState().velGlobal = vel;
+        v.changeState().rotBodyToGlobal = R;
+        v.changeState().omegaBody = omegaBody;
     }
 
     // A 400 km circular orbit in the global x-y plane: position on +x, velocity on +y.

@@ -71,40 +71,6 @@ TEST(Superstructure, ListsRootFirstThenBreadthFirstByPortIndex)
     }
 }
 
-// The member list kept with each vessel answers as a fresh walk through every join and
-// separation, including those of vessels that are not its members and of a member that
-// leaves for good, and is not listed afresh while no link has changed.
-TEST(Superstructure, KeptMemberListsFollowEveryLinkChange)
-{
-    Fleet f;
-    const auto members = [&](int i) {
-        const auto kept = sim::membersOf(*f.vessels[static_cast<std::size_t>(i)]);
-        return std::vector<sim::VesselRecord*>(kept.begin(), kept.end());
-    };
-    const auto expectFresh = [&](const char* when) {
-        for (const auto& v : f.vessels)
-            EXPECT_EQ(members(static_cast<int>(&v - f.vessels.data())), sim::superstructureOf(*v)) << when << ", " << v->name();
-    };
-    expectFresh("all free");
-    f.join(0, 0, 1, 0);
-    expectFresh("V0-V1");
-    const auto listed = sim::membersOf(*f.vessels[0]);
-    EXPECT_EQ(sim::membersOf(*f.vessels[0]).data(), listed.data()) << "listed afresh with no link changed";
-    f.join(1, 1, 2, 0);  // V2 joins through V1: V0's list grows without a port of V0 changing
-    f.join(4, 0, 5, 0);
-    expectFresh("V0-V1-V2, V4-V5");
-    sim::unlinkPort(*f.vessels[1]->docks[1]);  // V1-V2 apart
-    expectFresh("V2 separated");
-    f.join(2, 1, 0, 2);  // V2 back, now through V0
-    expectFresh("V2 through V0");
-
-    // A member leaves for good: its ports are unlinked first, as the host does.
-    for (const auto& dock : f.vessels[1]->docks)
-        sim::unlinkPort(*dock);
-    f.vessels.erase(f.vessels.begin() + 1);
-    expectFresh("V1 gone");
-}
-
 // The walk's set of listed vessels: through its growth, with pointers that share their
 // low bits (records are allocated at aligned addresses), and emptied between walks.
 TEST(PointerSet, HoldsEachPointerOnceThroughGrowthAndClearing)

@@ -30,16 +30,16 @@ Momenta momenta(const std::vector<sim::VesselRecord*>& vs)
     VECTOR3 cg{};
     for (const auto* v : vs) {
         mass += v->mass();
-        cg += v->mass() * v->state.posGlobal;
+        cg += v->mass() * v->state().posGlobal;
     }
     cg = cg / mass;
     Momenta m;
     for (const auto* v : vs) {
         const sim::Mat3 I = sim::vesselInertia(*v);
-        const VECTOR3 w = v->state.omegaBody;
-        m.p += v->mass() * v->state.velGlobal;
-        m.L += v->state.rotBodyToGlobal * (I * w) + v->mass() * crossp(v->state.posGlobal - cg, v->state.velGlobal);
-        m.energy += 0.5 * v->mass() * dotp(v->state.velGlobal, v->state.velGlobal) + 0.5 * dotp(w, I * w);
+        const VECTOR3 w = v->state().omegaBody;
+        m.p += v->mass() * v->state().velGlobal;
+        m.L += v->state().rotBodyToGlobal * (I * w) + v->mass() * crossp(v->state().posGlobal - cg, v->state().velGlobal);
+        m.energy += 0.5 * v->mass() * dotp(v->state().velGlobal, v->state().velGlobal) + 0.5 * dotp(w, I * w);
     }
     return m;
 }
@@ -50,21 +50,21 @@ TEST(TetherInFlight, BeaconSizesFollowTheCameraThatFollowsTheTether)
 {
     sim::Host host(testing_support::buildTree());
     sim::VesselRecord& tether = host.createVessel("T", "Veskar");
-    tether.state.posGlobal = {r400, 0, 0};
-    tether.state.velGlobal = {0, std::sqrt(sim::earth::mu / r400), 0};
+    tether.changeState().posGlobal = {r400, 0, 0};
+    tether.changeState().velGlobal = {0, std::sqrt(sim::earth::mu / r400), 0};
     host.setFocus(tether);
     host.followFocus({0, 0, 20000});  // 20 km off the centre of gravity, along global z
 
     for (int i = 0; i < 100; ++i)
         host.step(0.1);
     // The camera moved with the tether (about 77 km along its orbit).
-    EXPECT_VEC_NEAR(host.camera().posGlobal(), tether.state.posGlobal + VECTOR3{0, 0, 20000}, 1e-6);
-    EXPECT_GT(length(tether.state.posGlobal - VECTOR3{r400, 0, 0}), 70e3);
+    EXPECT_VEC_NEAR(host.camera().posGlobal(), tether.state().posGlobal + VECTOR3{0, 0, 20000}, 1e-6);
+    EXPECT_GT(length(tether.state().posGlobal - VECTOR3{r400, 0, 0}), 70e3);
 
     // One more step: the pre-step sizes each light by its distance from the camera as the
     // last step left it, with the tether where the last step left it.
     const VECTOR3 camera = host.camera().posGlobal();
-    const sim::KinematicState seen = tether.state;
+    const sim::KinematicState seen = tether.state();
     host.step(0.1);
     // End-mass light 0 (kind 4, exponent 0.7), 29 km up the tether and so ~9 km from the
     // camera: 0.7 (d / 50)^0.7.
@@ -86,17 +86,17 @@ TEST(TetherInFlight, CatchingAPayloadConservesMomentumAndAngularMomentum)
         R(i, 0) = bx[i], R(i, 1) = by[i], R(i, 2) = bz[i];
     const VECTOR3 w{0, 0, 0.015};
     const VECTOR3 vcg{0, std::sqrt(sim::earth::mu / r400), 0};
-    tether.state = {{r400, 0, 0}, vcg, R, R.tmul(w)};
+    tether.changeState() = {{r400, 0, 0}, vcg, R, R.tmul(w)};
     // The payload is put at the catcher's port, aligned, by docking it once and letting
     // go without a push: the catch below then moves nothing, only velocities change.
     const VECTOR3 port = sim::portGlobalPos(*tether.docks[4]);
-    payload.state.posGlobal = port - VECTOR3{0, 0, 1} + VECTOR3{-0.05, 0, 0};
+    payload.changeState().posGlobal = port - VECTOR3{0, 0, 1} + VECTOR3{-0.05, 0, 0};
     ASSERT_TRUE(host.dock(*tether.docks[4], *payload.docks[0]));
     ASSERT_TRUE(sim::detachPorts(*tether.docks[4]));
     // It comes in with its own velocity, 37 m/s off the catcher's, and its own spin.
-    payload.state.velGlobal = vcg + crossp(w, port - tether.state.posGlobal) + VECTOR3{30, -20, 10};
-    payload.state.omegaBody = {0.1, 0, 0.05};
-    const sim::KinematicState tetherBefore = tether.state, payloadBefore = payload.state;
+    payload.changeState().velGlobal = vcg + crossp(w, port - tether.state().posGlobal) + VECTOR3{30, -20, 10};
+    payload.changeState().omegaBody = {0.1, 0, 0.05};
+    const sim::KinematicState tetherBefore = tether.state(), payloadBefore = payload.state();
     const Momenta before = momenta({&tether, &payload});
 
     ASSERT_TRUE(host.dock(*tether.docks[4], *payload.docks[0]));
@@ -105,15 +105,15 @@ TEST(TetherInFlight, CatchingAPayloadConservesMomentumAndAngularMomentum)
     // The smallest share in them is the payload's own spin, 2000 kg x 1.5 m² x 0.1 rad/s
     // = 300 kg m²/s of 5.1e12 (6e-11); its motion relative to the catcher carries 7.5e4
     // kg m/s of 2.3e9 and some 4e9 kg m²/s. 1e-12 of the totals would miss none of them.
-    EXPECT_VEC_NEAR(tether.state.posGlobal, tetherBefore.posGlobal, 1e-9);
-    EXPECT_VEC_NEAR(payload.state.posGlobal, payloadBefore.posGlobal, 1e-6);
+    EXPECT_VEC_NEAR(tether.state().posGlobal, tetherBefore.posGlobal, 1e-9);
+    EXPECT_VEC_NEAR(payload.state().posGlobal, payloadBefore.posGlobal, 1e-6);
     EXPECT_LT(length(after.p - before.p), 1e-12 * length(before.p));
     EXPECT_LT(length(after.L - before.L), 1e-12 * length(before.L));
     EXPECT_LT(after.energy, before.energy);  // an inelastic catch
     // Both now turn together, and each moves with the whole: v = v_cg + w x r.
-    const VECTOR3 wTether = tether.state.rotBodyToGlobal * tether.state.omegaBody;
-    EXPECT_VEC_NEAR(wTether, payload.state.rotBodyToGlobal * payload.state.omegaBody, 1e-12);
+    const VECTOR3 wTether = tether.state().rotBodyToGlobal * tether.state().omegaBody;
+    EXPECT_VEC_NEAR(wTether, payload.state().rotBodyToGlobal * payload.state().omegaBody, 1e-12);
     sim::Composite whole;
     whole.build(std::vector<sim::VesselRecord*>{&tether, &payload});
-    EXPECT_VEC_NEAR(payload.state.velGlobal, whole.velGlobal + crossp(wTether, payload.state.posGlobal - whole.cgGlobal), 1e-9);
+    EXPECT_VEC_NEAR(payload.state().velGlobal, whole.velGlobal + crossp(wTether, payload.state().posGlobal - whole.cgGlobal), 1e-9);
 }

@@ -50,7 +50,7 @@ TEST_F(PhysicsTest, OffAxisThrustTurnsTheVesselAtRCrossFOverI)
             h.step(0.1);
         // A constant angular acceleration: RK4 is exact but for rounding and the 1e-11
         // of mass burnt.
-        EXPECT_VEC_NEAR(ball.state.omegaBody, c.omega, 1e-12) << c.pos.x << " " << c.pos.y << " " << c.pos.z;
+        EXPECT_VEC_NEAR(ball.state().omegaBody, c.omega, 1e-12) << c.pos.x << " " << c.pos.y << " " << c.pos.z;
     }
 }
 
@@ -76,7 +76,7 @@ TEST_F(PhysicsTest, TheCentreOfADockedPairFollowsThePropellantBurnt)
         for (; t < until - 1e-9; t += 1.0)
             h.step(1.0);
         const double propellant = std::max(0.0, 500.0 - 10.0 * until);
-        EXPECT_NEAR(burner.propellants[0]->mass, propellant, 1e-9) << "at " << until << " s";
+        EXPECT_NEAR(burner.propellants[0]->mass(), propellant, 1e-9) << "at " << until << " s";
         // Centre of the pair on the axis: m_burner * 20 m / (m_base + m_burner) from the
         // base's centre, 10 m when full, 6.667 m when dry.
         const double mBurner = 500.0 + propellant;
@@ -87,6 +87,6 @@ TEST_F(PhysicsTest, TheCentreOfADockedPairFollowsThePropellantBurnt)
         EXPECT_VEC_NEAR(cgBase, (VECTOR3{0, 0, fromBase}), 1e-9) << "at " << until << " s";
         EXPECT_VEC_NEAR(cgBurner, (VECTOR3{0, 0, fromBase - 20.0}), 1e-9) << "at " << until << " s";
         // Along the line of the centres the thrust turns nothing.
-        EXPECT_VEC_NEAR(base.state.omegaBody, (VECTOR3{0, 0, 0}), 1e-15) << "at " << until << " s";
+        EXPECT_VEC_NEAR(base.state().omegaBody, (VECTOR3{0, 0, 0}), 1e-15) << "at " << until << " s";
     }
 }

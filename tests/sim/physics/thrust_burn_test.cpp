@@ -16,17 +16,17 @@ TEST(ThrustBurn, QrmShadeEmptiesItsTankWithTheRocketEquationsDeltaV)
     sim::VesselRecord& coaster = host.createVessel("Coaster", "QRM_Shade");  // same orbit, no burn
     const double r = sim::earth::radius + 400e3, v = std::sqrt(sim::earth::mu / r);
     for (auto* s : {&burner, &coaster}) {
-        s->state.posGlobal = {r, 0, 0};
-        s->state.velGlobal = {0, v, 0};
+        s->changeState().posGlobal = {r, 0, 0};
+        s->changeState().velGlobal = {0, v, 0};
     }
     sim::setThrusterGroupLevel(burner, THGROUP_MAIN, 1.0);
 
     host.step(0.1);  // the tank runs dry 0.03 s into the step
-    EXPECT_DOUBLE_EQ(burner.propellants[0]->mass, 0.0);
+    EXPECT_DOUBLE_EQ(burner.propellants[0]->mass(), 0.0);
     EXPECT_DOUBLE_EQ(burner.mass(), 1000.0);
     const double expected = 6000.0 * std::log(1500.0 / 1000.0);  // 2432.79 m/s
-    const VECTOR3 forward = burner.state.rotBodyToGlobal * VECTOR3{0, 0, 1};   // thrust along body +z
-    const VECTOR3 dv = burner.state.velGlobal - coaster.state.velGlobal;
+    const VECTOR3 forward = burner.state().rotBodyToGlobal * VECTOR3{0, 0, 1};   // thrust along body +z
+    const VECTOR3 dv = burner.state().velGlobal - coaster.state().velGlobal;
     // Gravity differs a little between the two after the burn moved one of them (~1e-4 m/s).
     EXPECT_NEAR(dotp(dv, forward), expected, 1e-3);
     EXPECT_NEAR(length(dv - forward * dotp(dv, forward)), 0.0, 1e-3);
@@ -35,8 +35,8 @@ TEST(ThrustBurn, QrmShadeEmptiesItsTankWithTheRocketEquationsDeltaV)
     const double after = length(dv);
     for (int i = 0; i < 5; ++i)
         host.step(0.1);
-    EXPECT_NEAR(length(burner.state.velGlobal - coaster.state.velGlobal), after, 0.05);
-    EXPECT_DOUBLE_EQ(burner.propellants[0]->mass, 0.0);
+    EXPECT_NEAR(length(burner.state().velGlobal - coaster.state().velGlobal), after, 0.05);
+    EXPECT_DOUBLE_EQ(burner.propellants[0]->mass(), 0.0);
 }
 
 TEST(ThrustBurn, PartialLevelBurnsInProportion)
@@ -44,10 +44,10 @@ TEST(ThrustBurn, PartialLevelBurnsInProportion)
     sim::Host host(testing_support::buildTree());
     sim::VesselRecord& s = host.createVessel("Burner", "QRM_Shade");
     const double r = sim::earth::radius + 400e3;
-    s.state.posGlobal = {r, 0, 0};
-    s.state.velGlobal = {0, std::sqrt(sim::earth::mu / r), 0};
+    s.changeState().posGlobal = {r, 0, 0};
+    s.changeState().velGlobal = {0, std::sqrt(sim::earth::mu / r), 0};
     sim::setThrusterGroupLevel(s, THGROUP_MAIN, 0.25);
     host.step(0.01);
     // 0.25 * 1e8 N / 6000 m/s = 4166.67 kg/s for 0.01 s.
-    EXPECT_NEAR(s.propellants[0]->mass, 500.0 - 41.6666667, 1e-6);
+    EXPECT_NEAR(s.propellants[0]->mass(), 500.0 - 41.6666667, 1e-6);
 }

@@ -178,7 +178,7 @@ TEST_F(VisualsTest, CameraRangeCreatesAndDestroysTheVisualTwice)
 {
     sim::VesselRecord& v = make("V", {"box"});
     const VECTOR3 at{100.0, -50.0, 20.0};
-    v.state.posGlobal = at;
+    v.changeState().posGlobal = at;
     ASSERT_DOUBLE_EQ(sim::Visuals::visualRange(v), 1000.0);  // size 10 m / limit 0.01
     struct Stage {
         double distance;  // camera from the vessel, along +y [m]
@@ -271,7 +271,7 @@ TEST(VisualsWithoutAHost, ReadTheFolderGivenWarnTheSinkGivenAndMeasureFromTheCam
         v.visibilityLimit = 0.01;
         v.meshes.push_back({"box"});
     }
-    vessels[1]->state.posGlobal = {5000.0, 0.0, 0.0};
+    vessels[1]->changeState().posGlobal = {5000.0, 0.0, 0.0};
     visuals.updateRange(vessels, {0.0, 0.0, 100.0});
     EXPECT_NE(visuals.visualOf(*vessels[0]), nullptr);
     EXPECT_EQ(visuals.visualOf(*vessels[1]), nullptr);
