@@ -71,44 +71,39 @@ json vesselJson(const VesselAtEnd& v, const BodySample& body)
     return j;
 }
 
-// The event's own fields: who and what, by kind.
-void addDetail(json& j, const sim::HostEvent& e)
+// The event's own fields, by kind: a text when it has one, the ports of a docking.
+void addText(json& j, const std::string& windows1252)
 {
-    const auto text = [&j](const std::string& t) {
-        if (!t.empty())
-            j["text"] = utf8Text(t);  // module texts are Windows-1252
-    };
-    const auto ports = [&j](const sim::EventPorts& p) {
-        if (!p.vessel.empty())
-            j["vessel"] = utf8Text(p.vessel);
-        j["port"] = p.port;
-        j["mate"] = utf8Text(p.mate);
-        j["matePort"] = p.matePort;
-    };
-    if (const auto* a = e.as<sim::ActionEvent>()) {
-        text(a->line);
-        j["scheduled"] = a->scheduled;  // when it was due; `time` is the step boundary it ran at
-    } else if (const auto* c = e.as<sim::CommandEvent>()) {
-        text(c->label);
-    } else if (const auto* o = e.as<sim::DialogOpenEvent>()) {
-        text(o->title);
-    } else if (const auto* d = e.as<sim::DialogCloseEvent>()) {
-        text(d->title);
-    } else if (const auto* t = e.as<sim::ControlTextEvent>()) {
-        text(t->text);
-    } else if (const auto* dock = e.as<sim::DockEvent>()) {
-        ports(dock->ports);
-    } else if (const auto* undock = e.as<sim::UndockEvent>()) {
-        ports(undock->ports);
-    } else if (const auto* debug = e.as<sim::DebugEvent>()) {
-        text(debug->line);
-    }
+    if (!windows1252.empty())
+        j["text"] = utf8Text(windows1252);  // module texts are Windows-1252
 }
+
+void addPorts(json& j, const sim::EventPorts& p)
+{
+    if (!p.vessel.empty())
+        j["vessel"] = utf8Text(p.vessel);
+    j["port"] = p.port;
+    j["mate"] = utf8Text(p.mate);
+    j["matePort"] = p.matePort;
+}
+
+void addDetail(json& j, const sim::ActionEvent& e)
+{
+    addText(j, e.line);
+    j["scheduled"] = e.scheduled;  // when it was due; `time` is the step boundary it ran at
+}
+void addDetail(json& j, const sim::CommandEvent& e) { addText(j, e.label); }
+void addDetail(json& j, const sim::DialogOpenEvent& e) { addText(j, e.title); }
+void addDetail(json& j, const sim::DialogCloseEvent& e) { addText(j, e.title); }
+void addDetail(json& j, const sim::ControlTextEvent& e) { addText(j, e.text); }
+void addDetail(json& j, const sim::DockEvent& e) { addPorts(j, e.ports); }
+void addDetail(json& j, const sim::UndockEvent& e) { addPorts(j, e.ports); }
+void addDetail(json& j, const sim::DebugEvent& e) { addText(j, e.line); }
 
 json eventJson(const ReportedEvent& e)
 {
     json j{{"time", e.event.time}, {"kind", kindName(e)}};
-    addDetail(j, e.event);
+    std::visit([&j](const auto& detail) { addDetail(j, detail); }, e.event.detail);
     if (e.releaseAngle)
         j["angle"] = *e.releaseAngle;
     return j;
