@@ -129,19 +129,23 @@ bool RunRecord::swingNow(sim::Host& host, SwingSample& out)
 
 std::vector<TrackSample>& RunRecord::trackOf(std::size_t index, const sim::VesselRecord& vessel)
 {
-    if (index < tracked_.size() && tracked_[index] == &vessel)
-        return kept_.tracks[index];  // the vessel list as it was: each vessel at its index
-    std::size_t k = 0;  // else the list changed: the vessel's track by its name, or a new one
-    while (k < kept_.names.size() && kept_.names[k] != vessel.name())
-        ++k;
-    if (k == kept_.names.size()) {
-        kept_.names.push_back(vessel.name());
-        kept_.tracks.emplace_back();
-        tracked_.push_back(nullptr);
+    if (index >= trackAt_.size())
+        trackAt_.resize(index + 1, {nullptr, 0});
+    auto& [tracked, track] = trackAt_[index];
+    if (tracked != &vessel || kept_.names[track] != vessel.name()) {
+        // Another vessel at this place in the host's list, or a vessel renamed: its track
+        // by its name, or a new one. Once: then by its place again.
+        std::size_t k = 0;
+        while (k < kept_.names.size() && kept_.names[k] != vessel.name())
+            ++k;
+        if (k == kept_.names.size()) {
+            kept_.names.push_back(vessel.name());
+            kept_.tracks.emplace_back();
+        }
+        tracked = &vessel;
+        track = k;
     }
-    if (k == index)
-        tracked_[k] = &vessel;
-    return kept_.tracks[k];
+    return kept_.tracks[track];
 }
 
 void RunRecord::sample(sim::Host& host, bool toSink, bool keep)

@@ -79,7 +79,8 @@ private:
     int listener_ = -1;
     std::vector<sim::HostEvent> releases_;  // heard since the last look, until the first
     RunSamples kept_;
-    std::vector<const sim::VesselRecord*> tracked_;  // the vessel of each track, as last sampled
+    // For each place in the host's vessel list: the vessel last sampled there, and its track.
+    std::vector<std::pair<const sim::VesselRecord*, std::size_t>> trackAt_;
     SwingSample lastSwing_;                          // at the last observe()
     bool haveLastSwing_ = false;
 };
