@@ -31,7 +31,7 @@ enum class EventKind {
 const char* eventKindName(EventKind kind);
 
 // One struct per kind of event, in the order of EventKind. Texts are the host's
-// (Windows-1252); positions and velocities relative to the Earth.
+// (Windows-1252); positions and velocities in the global frame (relative to the Earth).
 struct ActionEvent {
     std::string line;        // the action as written; one that ran after its time ends
                              // "(due at <t> s)"
