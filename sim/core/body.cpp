@@ -1,5 +1,7 @@
 #include "sim/core/body.h"
 
+#include "sim/core/vessel_record.h"
+#include "sim/physics/composite.h"
 #include "sim/physics/earth.h"
 #include "sim/physics/orbit.h"
 
@@ -42,6 +44,23 @@ std::vector<VECTOR3> orbitPath(const VECTOR3& posGlobal, const VECTOR3& velGloba
         path.push_back(p);
     }
     return path;
+}
+
+void measureBody(Body& b, Composite& scratch)
+{
+    const VesselRecord& root = *b.members.front();
+    b.omegaGlobal = root.state().rotBodyToGlobal * root.state().omegaBody;
+    if (b.members.size() == 1) {
+        b.mass = root.mass();
+        b.cgPosGlobal = root.state().posGlobal;
+        b.cgVelGlobal = root.state().velGlobal;
+    } else {
+        scratch.buildMassProperties(b.members);
+        b.mass = scratch.mass;
+        b.cgPosGlobal = scratch.cgGlobal;
+        b.cgVelGlobal = scratch.velGlobal;
+    }
+    b.forgetOrbit();
 }
 
 double earthMeanRadius()

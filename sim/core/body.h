@@ -12,6 +12,7 @@
 namespace sim {
 
 class VesselRecord;
+struct Composite;
 
 // The osculating orbit of a centre of gravity about the Earth.
 struct Orbit {
@@ -58,5 +59,14 @@ private:
     mutable Orbit orbit_;
     mutable bool orbitKnown_ = false;
 };
+
+}  // namespace sim
+
+namespace sim {
+
+// Measures `body` from its members as they are now: a lone vessel's mass, place and
+// velocity are its own, as the host holds them; a docked whole's are its members' sums
+// (`scratch` holds them). The spin is the root's, which every member shares.
+void measureBody(Body& body, Composite& scratch);
 
 }  // namespace sim

@@ -1,31 +1,7 @@
 #include "sim/core/body_list.h"
 
-#include "sim/physics/composite.h"
 
 namespace sim {
-
-namespace {
-
-// A body's mass, centre of gravity and spin: a lone vessel's own, as the host holds them;
-// a docked whole's from its members' masses and states.
-void measureBody(Body& b, Composite& scratch)
-{
-    const VesselRecord& root = *b.members.front();
-    b.omegaGlobal = root.state().rotBodyToGlobal * root.state().omegaBody;  // every member spins as the root
-    if (b.members.size() == 1) {
-        b.mass = root.mass();
-        b.cgPosGlobal = root.state().posGlobal;
-        b.cgVelGlobal = root.state().velGlobal;
-    } else {
-        scratch.buildMassProperties(b.members);
-        b.mass = scratch.mass;
-        b.cgPosGlobal = scratch.cgGlobal;
-        b.cgVelGlobal = scratch.velGlobal;
-    }
-    b.forgetOrbit();
-}
-
-}  // namespace
 
 void BodyList::build(VesselList vessels)
 {

@@ -23,6 +23,8 @@ public:
     // the same, their figures as the vessels are now.
     void measure();
     std::span<const Body> all() const { return bodies_; }
+    // The same, for the propagator, which measures each body as it moves it.
+    std::span<Body> all() { return bodies_; }
     // The body `vessel` was listed in; null for a vessel not listed at the last build.
     const Body* of(const VesselRecord& vessel) const;
 

@@ -64,9 +64,8 @@ void Host::vesselsPreStep(const StepTimes& t)
 
 void Host::propagate(const StepTimes& t)
 {
-    propagator_.step(bodies(), t.length, options_.physics);
-    // The bodies' record of the step: their members as they were, their figures new.
-    bodies_.measure();
+    bodies();  // listed and measured as the vessels are at the step's start
+    propagator_.step(bodies_.all(), t.length, options_.physics);  // and measured again as it leaves them
     bodiesMeasuredAt_ = counters_.changes;
 }
 

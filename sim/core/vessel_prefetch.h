@@ -14,6 +14,7 @@
 #include <memory>
 #include <span>
 
+#include "sim/core/body.h"
 #include "sim/core/vessel_record.h"
 
 namespace sim {
@@ -70,6 +71,23 @@ template <typename Parts>
         detail::prefetchArrays(*vessels[i + detail::kArraysAhead]);
     if (i + detail::kPartsAhead < n) {
         const VesselRecord& v = *vessels[i + detail::kPartsAhead];
+        detail::prefetchEach(v.docks);
+        detail::prefetchEach(v.propellants);
+        detail::prefetchEach(v.thrusters);
+    }
+}
+
+// The same in a pass over bodies at index i, through each body's root (for a docked
+// whole, its other members are read after it, one by one).
+[[gnu::always_inline]] inline void prefetchAhead(std::span<const Body> bodies, std::size_t i)
+{
+    const std::size_t n = bodies.size();
+    if (i + detail::kRecordsAhead < n)
+        detail::prefetchStepFields(*bodies[i + detail::kRecordsAhead].members.front());
+    if (i + detail::kArraysAhead < n)
+        detail::prefetchArrays(*bodies[i + detail::kArraysAhead].members.front());
+    if (i + detail::kPartsAhead < n) {
+        const VesselRecord& v = *bodies[i + detail::kPartsAhead].members.front();
         detail::prefetchEach(v.docks);
         detail::prefetchEach(v.propellants);
         detail::prefetchEach(v.thrusters);

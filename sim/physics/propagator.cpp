@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "sim/core/vessel_prefetch.h"
 #include "sim/physics/earth.h"
 
 namespace sim {
@@ -31,11 +32,14 @@ double flowOf(const HostThruster& t, double& thrust)
 
 }  // namespace
 
-void Propagator::step(std::span<const Body> bodies, double dt, const PhysicsOptions& options)
+void Propagator::step(std::span<Body> bodies, double dt, const PhysicsOptions& options)
 {
     ++steps_;
-    for (const Body& body : bodies)
-        stepGroup(body.members, dt, options);
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        prefetchAhead(bodies, i);
+        stepGroup(bodies[i].members, dt, options);
+        measureBody(bodies[i], composite_);
+    }
     std::erase_if(held_, [&](const auto& entry) { return entry.second.step != steps_; });
 }
 

@@ -21,8 +21,9 @@ struct PhysicsOptions {
 class Propagator {
 public:
     // Advances every vessel of `bodies` (the host's body list) by dt [s], body by body in
-    // that order, each rooted at its first member.
-    void step(std::span<const Body> bodies, double dt, const PhysicsOptions& options);
+    // that order, each rooted at its first member, and measures each body afresh from the
+    // states it wrote (measureBody), while they are at hand.
+    void step(std::span<Body> bodies, double dt, const PhysicsOptions& options);
 
 private:
     // A docked body as the last step left it: its mass properties, which stay as they are
