@@ -1,6 +1,5 @@
 #include "app/docked_whole.h"
 
-
 namespace app {
 
 std::vector<DockLink> dockLinks(const sim::VesselRecord& vessel)
@@ -23,49 +22,6 @@ std::string dockLinksText(const std::vector<DockLink>& links)
     return text;
 }
 
-std::vector<std::string> Body::nameList() const
-{
-    std::vector<std::string> names;
-    for (const sim::VesselRecord* v : members)
-        names.push_back(v->name());
-    return names;
-}
-
-std::string Body::names() const
-{
-    std::string text;
-    for (const sim::VesselRecord* v : members)
-        text += (text.empty() ? "" : " + ") + v->name();
-    return text;
-}
-
-namespace {
-
-Body fromHost(const sim::Body& b)
-{
-    Body out;
-    out.members.assign(b.members.begin(), b.members.end());
-    out.mass = b.mass;
-    out.cgPosGlobal = b.cgPosGlobal;
-    out.cgVelGlobal = b.cgVelGlobal;
-    return out;
-}
-
-}  // namespace
-
-std::vector<Body> bodiesOf(sim::Host& host)
-{
-    std::vector<Body> bodies;
-    for (const sim::Body& b : host.bodies())
-        bodies.push_back(fromHost(b));
-    return bodies;
-}
-
-Body bodyOf(sim::Host& host, const sim::VesselRecord& vessel)
-{
-    return fromHost(host.bodyOf(vessel));
-}
-
 std::string bodyText(const std::vector<std::string>& members)
 {
     if (members.size() <= 1)
@@ -79,11 +35,6 @@ std::string bodyText(const std::vector<std::string>& members)
 std::string orbitOfText(const std::vector<std::string>& members)
 {
     return "orbit of " + std::string(members.size() > 1 ? "the " : "") + bodyText(members);
-}
-
-std::string orbitOfText(const Body& body)
-{
-    return orbitOfText(body.nameList());
 }
 
 }  // namespace app

@@ -1,19 +1,13 @@
-// What moves as one body, and whose orbit a report gives: a vessel alone, or the docked
-// whole (superstructure) it belongs to. Every report (text, JSON, CSV, plot, interactive
-// view) takes a vessel's orbit from here, so that a docked vessel is never given the
-// osculating orbit of its own point, which moves on the whole's spin, not on an orbit.
-//
-// The members come from the physics' superstructure listing (sim/physics/superstructure.h)
-// walked over the host's vessels in their order, as the propagator walks them, so a whole
-// has the root the propagator gives it; its mass, centre of gravity and velocity from
-// sim::Composite.
+// How the program's reports name what a vessel is docked to and the body whose orbit they
+// give: a vessel alone, or the docked whole it belongs to. The bodies themselves are the
+// host's (sim::Body, Host::bodies); a docked vessel is never given the osculating orbit of
+// its own point, which moves on the whole's spin, not on an orbit.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "sim/core/host.h"
-#include "sim/physics/orbit.h"
+#include "sim/core/vessel_record.h"
 
 namespace app {
 
@@ -30,29 +24,8 @@ std::vector<DockLink> dockLinks(const sim::VesselRecord& vessel);
 // Names as the host holds them (Windows-1252).
 std::string dockLinksText(const std::vector<DockLink>& links);
 
-struct Body {
-    std::vector<sim::VesselRecord*> members;  // root first; one when the vessel is alone
-    double mass = 0.0;                        // [kg]
-    VECTOR3 cgPosGlobal{};                    // centre of gravity, relative to the Earth [m]
-    VECTOR3 cgVelGlobal{};                    // [m/s]
-
-    bool docked() const { return members.size() > 1; }
-    // The members' names joined by " + " ("Veskar1 + Canister").
-    std::string names() const;
-    std::vector<std::string> nameList() const;
-    // The osculating orbit of the centre of gravity.
-    sim::OrbitElements orbit() const { return sim::orbitOf(cgPosGlobal, cgVelGlobal); }
-};
-
-// Every body of the host: each vessel alone or in its docked whole, in the order of their
-// roots in the host's vessel list.
-std::vector<Body> bodiesOf(sim::Host& host);
-// The body `vessel` belongs to.
-Body bodyOf(sim::Host& host, const sim::VesselRecord& vessel);
-
-// How a report names a body's orbit: "orbit of Shade1" for a vessel alone, "orbit of the
-// docked whole (Veskar1 + Canister)" for a docked one.
-std::string orbitOfText(const Body& body);
+// How a report names a body's orbit, from its members (root first): "orbit of Shade1" for
+// a vessel alone, "orbit of the docked whole (Veskar1 + Canister)" for a docked one.
 std::string orbitOfText(const std::vector<std::string>& members);
 // "Shade1", or "docked whole (Veskar1 + Canister)".
 std::string bodyText(const std::vector<std::string>& members);

@@ -4,18 +4,18 @@
 #include <cmath>
 #include <limits>
 
-#include "sim/physics/docking.h"
+#include "sim/core/report_geometry.h"
 
 namespace app {
 
-double payloadAngle(const VECTOR3& tetherPos, const VECTOR3& tetherVel, const VECTOR3& portPos,
-                    const VECTOR3& superstructureCg)
+double payloadAngle(const VECTOR3& tetherPosGlobal, const VECTOR3& tetherVelGlobal, const VECTOR3& portPosGlobal,
+                    const VECTOR3& cgPosGlobal)
 {
-    const VECTOR3 along = unit(portPos - superstructureCg);
-    const VECTOR3 v = unit(tetherVel);
-    const VECTOR3 up = unit(crossp(unit(crossp(v, unit(tetherPos))), v));
-    const double a1 = std::acos(std::clamp(dotp(along, up), -1.0, 1.0));
-    const bool ahead = dotp(along, v) > 0.0;
+    const VECTOR3 alongGlobal = unit(portPosGlobal - cgPosGlobal);  // unit vectors from here on
+    const VECTOR3 velDirGlobal = unit(tetherVelGlobal);
+    const VECTOR3 upGlobal = unit(crossp(unit(crossp(velDirGlobal, unit(tetherPosGlobal))), velDirGlobal));
+    const double a1 = std::acos(std::clamp(dotp(alongGlobal, upGlobal), -1.0, 1.0));
+    const bool ahead = dotp(alongGlobal, velDirGlobal) > 0.0;
     return ahead ? -a1 : a1;
 }
 
@@ -33,7 +33,7 @@ double currentPayloadAngle(sim::Host& host, const TetherView& view)
 {
     if (!view.tether || !view.payloadPort->mate)
         return std::numeric_limits<double>::quiet_NaN();
-    return payloadAngle(view.tether->state().posGlobal, view.tether->state().velGlobal, sim::portGlobalPos(*view.payloadPort),
+    return payloadAngle(view.tether->state().posGlobal, view.tether->state().velGlobal, sim::portPosGlobal(*view.payloadPort),
                         host.bodyOf(*view.tether).cgPosGlobal);
 }
 

@@ -14,6 +14,8 @@
 #include "app/progress.h"
 #include "app/run_record.h"
 #include "app/run_plot.h"
+#include "app/report_json.h"
+#include "app/report_text.h"
 #include "app/run_report.h"
 #include "app/scenario_lookup.h"
 #include "app/track_output.h"
@@ -87,16 +89,16 @@ int runScenario(const std::filesystem::path& root, const RunCommandOptions& opti
     // Everything that can refuse (a number that is not finite) is made before anything is written.
     const std::string saved = options.save.empty() ? std::string() : sim::formatScenario(run.saved());
     if (options.json)
-        out << jsonWithoutControls(report.dump(2)) << "\n";
+        out << jsonWithoutControls(reportJson(report).dump(2)) << "\n";
     else
-        out << renderRunReport(report);
+        out << reportText(report);
     checkWritten(out);
     if (!options.save.empty())
         writeFileAtomically(options.save, saved);
     if (csv)
         csv->commit();
     if (!options.plot.empty())
-        writePlot(record, {utf8Path(file.filename()), report["title"].get<std::string>(), run.host().simTime()},
+        writePlot(record.samples(), {utf8Path(file.filename()), utf8Text(report.title), report.endTime},
                   options.plot);
     return 0;
 }

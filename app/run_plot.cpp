@@ -18,8 +18,8 @@
 #include "app/output_file.h"
 #include "app/temporary_files.h"
 #include "sim/base/shown_text.h"
-#include "sim/physics/earth.h"
-#include "sim/physics/orbit.h"
+#include "sim/core/body.h"
+#include "sim/core/report_geometry.h"
 
 namespace app {
 
@@ -129,18 +129,18 @@ std::string resetPanel()
 
 // Panel 1: the payload angle while a payload hangs at the tether, with the release
 // marked; without a tether, each vessel's own altitude.
-int anglePanel(const RunRecord& record, const PlotCaption& caption, const std::filesystem::path& dir,
+int anglePanel(const RunSamples& samples, const PlotCaption& caption, const std::filesystem::path& dir,
                std::ostringstream& script)
 {
     DataFile data(dir / "time.dat");
     Series plot;
-    const Release& r = record.release();
+    const Release& r = samples.release;
     script << resetPanel() << kPanelStyle << "set xlabel 'time [s]'\nset xrange [0:" << std::max(caption.endTime, 1e-3)
            << "]\n";
-    if (!record.angles().empty()) {
+    if (!samples.angles.empty()) {
         double lo = 0.0, hi = 0.0;
         const int angle = data.block();
-        for (const auto& [t, a] : record.angles()) {
+        for (const auto& [t, a] : samples.angles) {
             data.point(t, a / kDeg);
             lo = std::min(lo, a / kDeg), hi = std::max(hi, a / kDeg);
         }
@@ -162,12 +162,12 @@ int anglePanel(const RunRecord& record, const PlotCaption& caption, const std::f
         }
     } else {
         script << "set title 'Altitude of each vessel'\nset ylabel 'altitude [km]'\n";
-        for (std::size_t i = 0; i < record.names().size(); ++i) {
+        for (std::size_t i = 0; i < samples.names.size(); ++i) {
             const int b = data.block();
-            for (const TrackSample& s : record.tracks()[i])
-                data.point(s.time, (length(s.pos) - sim::earth::radius) / kKm);
+            for (const TrackSample& s : samples.tracks[i])
+                data.point(s.time, s.altitude / kKm);
             plot.add(data[b] + " using 1:2 with lines lw 2 " + colour(kOthers[i % std::size(kOthers)]) + " title " +
-                     quotedName(record.names()[i]));
+                     quotedName(samples.names[i]));
         }
     }
     script << plot.command();
@@ -178,14 +178,16 @@ int anglePanel(const RunRecord& record, const PlotCaption& caption, const std::f
 // Axes that move with a centre of gravity: up along its local vertical, right along its
 // velocity's part across that vertical (in the orbit plane). Positions in km from it.
 struct MovingFrame {
-    VECTOR3 origin, right, up;
+    VECTOR3 originGlobal, rightGlobal, upGlobal;  // [m]; unit vectors
 
-    MovingFrame(const VECTOR3& cgPos, const VECTOR3& cgVel) : origin(cgPos), up(unit(cgPos))
+    MovingFrame(const VECTOR3& cgPosGlobal, const VECTOR3& cgVelGlobal)
+        : originGlobal(cgPosGlobal), upGlobal(unit(cgPosGlobal))
     {
-        right = unit(cgVel - up * dotp(cgVel, up));
+        rightGlobal = unit(cgVelGlobal - upGlobal * dotp(cgVelGlobal, upGlobal));
     }
-    double x(const VECTOR3& p) const { return dotp(p - origin, right) / kKm; }
-    double y(const VECTOR3& p) const { return dotp(p - origin, up) / kKm; }
+    // A global position [m] in the frame [km].
+    double x(const VECTOR3& posGlobal) const { return dotp(posGlobal - originGlobal, rightGlobal) / kKm; }
+    double y(const VECTOR3& posGlobal) const { return dotp(posGlobal - originGlobal, upGlobal) / kKm; }
 };
 
 // A round interval that cuts `span` into about `count` parts: 1, 2 or 5 times a power of 10.
@@ -203,13 +205,13 @@ double roundInterval(double span, int count)
 // Panel 2: the tether seen from its centre of gravity (local vertical up, velocity to the
 // right): drawn at regular instants up to the release, its ends marked, the payload port's
 // path, the release with the payload's velocity, and the payload's path after it.
-int swingPanel(const RunRecord& record, const std::filesystem::path& dir, std::ostringstream& script)
+int swingPanel(const RunSamples& samples, const std::filesystem::path& dir, std::ostringstream& script)
 {
     DataFile data(dir / "swing.dat");
     Series plot;
-    const Release& r = record.release();
+    const Release& r = samples.release;
     std::vector<SwingSample> before;  // the swing up to the release
-    for (const SwingSample& s : record.swing()) {
+    for (const SwingSample& s : samples.swing) {
         if (!r.happened || s.time < r.time - 1e-9)
             before.push_back(s);
     }
@@ -217,7 +219,7 @@ int swingPanel(const RunRecord& record, const std::filesystem::path& dir, std::o
     if (atRelease)
         before.push_back(r.swing);
     if (before.empty())  // every sample after the release: draw them all
-        before = record.swing();
+        before = samples.swing;
     const double span = before.back().time - before.front().time;
     const double every = roundInterval(span, kTetherInstants);
 
@@ -232,25 +234,25 @@ int swingPanel(const RunRecord& record, const std::filesystem::path& dir, std::o
         next = (std::floor((s.time + 1e-9) / every) + 1.0) * every;
     }
     for (const SwingSample* s : drawn) {
-        const MovingFrame f(s->cgPos, s->cgVel);
-        data.point(f.x(s->farEndPos), f.y(s->farEndPos));
-        data.point(f.x(s->portPos), f.y(s->portPos));
+        const MovingFrame f(s->cgPosGlobal, s->cgVelGlobal);
+        data.point(f.x(s->farEndPosGlobal), f.y(s->farEndPosGlobal));
+        data.point(f.x(s->portPosGlobal), f.y(s->portPosGlobal));
         data.gap();
     }
     const int ports = data.block();
     for (const SwingSample* s : drawn) {
-        const MovingFrame f(s->cgPos, s->cgVel);
-        data.point(f.x(s->portPos), f.y(s->portPos));
+        const MovingFrame f(s->cgPosGlobal, s->cgVelGlobal);
+        data.point(f.x(s->portPosGlobal), f.y(s->portPosGlobal));
     }
     const int farEnds = data.block();
     for (const SwingSample* s : drawn) {
-        const MovingFrame f(s->cgPos, s->cgVel);
-        data.point(f.x(s->farEndPos), f.y(s->farEndPos));
+        const MovingFrame f(s->cgPosGlobal, s->cgVelGlobal);
+        data.point(f.x(s->farEndPosGlobal), f.y(s->farEndPosGlobal));
     }
     const int path = data.block();
     for (const SwingSample& s : before) {
-        const MovingFrame f(s.cgPos, s.cgVel);
-        data.point(f.x(s.portPos), f.y(s.portPos));
+        const MovingFrame f(s.cgPosGlobal, s.cgVelGlobal);
+        data.point(f.x(s.portPosGlobal), f.y(s.portPosGlobal));
     }
     const int centre = data.block();
     data.point(0.0, 0.0);
@@ -263,47 +265,47 @@ int swingPanel(const RunRecord& record, const std::filesystem::path& dir, std::o
 
     if (atRelease) {
         const SwingSample& s = r.swing;
-        const MovingFrame f(s.cgPos, s.cgVel);
+        const MovingFrame f(s.cgPosGlobal, s.cgVelGlobal);
         const int tether = data.block();
-        data.point(f.x(s.farEndPos), f.y(s.farEndPos));
-        data.point(f.x(s.portPos), f.y(s.portPos));
+        data.point(f.x(s.farEndPosGlobal), f.y(s.farEndPosGlobal));
+        data.point(f.x(s.portPosGlobal), f.y(s.portPosGlobal));
         plot.add(data[tether] + " using 1:2 with lines lw 4 " + colour(kBlack) + " title " +
                  gnuplotQuoted(fmt("tether at the release, t = %.2f s", r.time)));
 
         // The payload's velocity relative to the centre of gravity, drawn half a tether long.
-        const VECTOR3 relative = r.payloadVel - r.centreVelBefore;
-        const double scale = 0.5 * length(s.portPos - s.farEndPos) / kKm / std::max(length(relative), 1e-9);
+        const VECTOR3 relativeVelGlobal = r.payloadVelGlobal - r.wholeBefore.cgVelGlobal;  // [m/s]
+        const double scale =
+            0.5 * length(s.portPosGlobal - s.farEndPosGlobal) / kKm / std::max(length(relativeVelGlobal), 1e-9);
         const int arrow = data.block();
-        data.vector(f.x(r.payloadPos), f.y(r.payloadPos), dotp(relative, f.right) * scale, dotp(relative, f.up) * scale);
+        data.vector(f.x(r.payloadPosGlobal), f.y(r.payloadPosGlobal), dotp(relativeVelGlobal, f.rightGlobal) * scale,
+                    dotp(relativeVelGlobal, f.upGlobal) * scale);
         plot.add(data[arrow] + " using 1:2:3:4 with vectors head filled size screen 0.012,25 lw 3 " + colour(kGreen) +
                  " title " +
                  gnuplotQuoted(plotText(r.payload) + fmt("'s velocity relative to the centre of gravity: %.0f m/s",
-                                                         length(relative))));
+                                                         length(relativeVelGlobal))));
 
         // The payload after the release, in the frame of the centre of gravity going on
         // along the orbit it had.
         const int after = data.block();
-        data.point(f.x(r.payloadPos), f.y(r.payloadPos));
+        data.point(f.x(r.payloadPosGlobal), f.y(r.payloadPosGlobal));
         double last = r.time;
-        const bool centreBound = sim::orbitOf(r.centrePosBefore, r.centreVelBefore).bound();
-        for (std::size_t i = 0; i < record.names().size(); ++i) {
-            if (record.names()[i] != r.payload)
+        for (std::size_t i = 0; i < samples.names.size(); ++i) {
+            if (samples.names[i] != r.payload)
                 continue;
-            for (const TrackSample& p : record.tracks()[i]) {
+            for (const TrackSample& p : samples.tracks[i]) {
                 if (p.time <= r.time + 1e-9 || p.time > r.time + kAfterRelease + 1e-9)
                     continue;
-                VECTOR3 c = r.centrePosBefore + r.centreVelBefore * (p.time - r.time), v = r.centreVelBefore;
-                if (centreBound)  // else a straight line: near enough for minutes of an open orbit
-                    sim::keplerPropagate(r.centrePosBefore, r.centreVelBefore, p.time - r.time, c, v);
-                const MovingFrame g(c, v);
-                data.point(g.x(p.pos), g.y(p.pos));
+                const sim::OrbitState cg =
+                    sim::orbitStateAfter(r.wholeBefore.cgPosGlobal, r.wholeBefore.cgVelGlobal, p.time - r.time);
+                const MovingFrame g(cg.posGlobal, cg.velGlobal);
+                data.point(g.x(p.posGlobal), g.y(p.posGlobal));
                 last = p.time;
             }
         }
         plot.add(data[after] + " using 1:2 with lines lw 2.5 " + colour(kVermillion) + " title " +
                  gnuplotQuoted(plotText(r.payload) + fmt("'s path after the release (%.0f s)", last - r.time)));
         const int point = data.block();
-        data.point(f.x(r.payloadPos), f.y(r.payloadPos));
+        data.point(f.x(r.payloadPosGlobal), f.y(r.payloadPosGlobal));
         plot.add(data[point] + " using 1:2 with points pt 7 ps 2 " + colour(kGreen) + " title 'release point'");
     }
     // On top of the tether lines that cross it.
@@ -317,31 +319,18 @@ int swingPanel(const RunRecord& record, const std::filesystem::path& dir, std::o
     return plot.entries();
 }
 
-// Points of the orbit through (pos, vel) over one period, or over two hours when it is
-// open, on the plane with axes ex, ey [km].
-void writeOrbit(DataFile& data, const VECTOR3& pos, const VECTOR3& vel, const VECTOR3& ex, const VECTOR3& ey)
+// The orbit through a state (global frame [m], [m/s]) over one period, or over two hours
+// when it is open, on the plane with axes exGlobal, eyGlobal [km].
+void writeOrbit(DataFile& data, const VECTOR3& posGlobal, const VECTOR3& velGlobal, const VECTOR3& exGlobal,
+                const VECTOR3& eyGlobal)
 {
-    const sim::OrbitElements o = sim::orbitOf(pos, vel);
-    constexpr int kPoints = 360, kSubsteps = 20;
-    VECTOR3 p = pos, v = vel;
-    const double span = o.bound() ? o.period : 7200.0;
-    const double h = span / kPoints / kSubsteps;
-    for (int i = 0; i <= kPoints; ++i) {
-        if (o.bound()) {
-            sim::keplerPropagate(pos, vel, span * i / kPoints, p, v);
-        } else if (i > 0) {  // semi-implicit Euler: plenty for a picture
-            for (int k = 0; k < kSubsteps; ++k) {
-                const double r = length(p);
-                v += p * (-sim::earth::mu / (r * r * r)) * h;
-                p += v * h;
-            }
-        }
-        data.point(dotp(p, ex) / kKm, dotp(p, ey) / kKm);
-    }
+    constexpr int kPoints = 360;
+    for (const VECTOR3& p : sim::orbitPath(posGlobal, velGlobal, kPoints))
+        data.point(dotp(p, exGlobal) / kKm, dotp(p, eyGlobal) / kKm);
 }
 
 struct OrbitLine {
-    VECTOR3 pos, vel;    // a state on it: a body's centre of gravity [m], [m/s]
+    VECTOR3 posGlobal, velGlobal;  // a state on it: a body's centre of gravity [m], [m/s]
     std::string title;   // UTF-8
     const char* rgb;
     bool dashed;
@@ -349,69 +338,72 @@ struct OrbitLine {
 
 // Panel 3: the orbits in the plane of the first: the docked whole's before the release
 // and the parts' after it; or each body's at the start and at the end.
-int orbitPanel(const RunRecord& record, const std::filesystem::path& dir, std::ostringstream& script)
+int orbitPanel(const RunSamples& samples, const std::filesystem::path& dir, std::ostringstream& script)
 {
     DataFile data(dir / "orbits.dat");
     Series plot;
     std::vector<OrbitLine> orbits;
-    const Release& r = record.release();
+    const Release& r = samples.release;
     std::string xLabel;
     if (r.happened) {
         // The plane and the first axis are the whole's at the release; it is drawn last, dashed
         // over the tether's orbit after, which is close to it.
-        orbits.push_back({r.centrePosBefore, r.centreVelBefore, plotText(orbitOfText(r.wholeBefore)) + " before the release",
-                          kBlack, true});
-        orbits.push_back({r.payloadPos, r.payloadVel, "orbit of " + plotText(r.payload) + " after the release", kVermillion, false});
-        for (std::size_t i = 0; i < record.names().size(); ++i) {
-            const auto& track = record.tracks()[i];
-            if (record.names()[i] == r.tether && !track.empty() && track.back().time > r.time)
-                orbits.push_back({track.back().bodyPos, track.back().bodyVel,
-                                  plotText(orbitOfText(track.back().body)) + " after the release", kBlue, false});
+        orbits.push_back({r.wholeBefore.cgPosGlobal, r.wholeBefore.cgVelGlobal,
+                          plotText(orbitOfText(r.wholeBefore.members)) + " before the release", kBlack, true});
+        orbits.push_back({r.payloadPosGlobal, r.payloadVelGlobal,
+                          "orbit of " + plotText(r.payload) + " after the release", kVermillion, false});
+        for (std::size_t i = 0; i < samples.names.size(); ++i) {
+            const auto& track = samples.tracks[i];
+            if (samples.names[i] == r.tether && !track.empty() && track.back().time > r.time)
+                orbits.push_back({track.back().body.cgPosGlobal, track.back().body.cgVelGlobal,
+                                  plotText(orbitOfText(track.back().body.members)) + " after the release", kBlue, false});
         }
         xLabel = "towards the release point [km]";
     } else {
         // Each body once, by its members, in the order met.
         std::vector<std::vector<std::string>> seen;
-        for (std::size_t i = 0; i < record.names().size(); ++i) {
-            const auto& track = record.tracks()[i];
+        for (std::size_t i = 0; i < samples.names.size(); ++i) {
+            const auto& track = samples.tracks[i];
             if (track.empty())
                 continue;
             const char* rgb = kOthers[i % std::size(kOthers)];
             for (const TrackSample* s : {&track.front(), &track.back()}) {
-                if (std::find(seen.begin(), seen.end(), s->body) != seen.end() && s->body.size() > 1)
+                if (std::find(seen.begin(), seen.end(), s->body.members) != seen.end() && s->body.docked())
                     continue;  // a docked whole, drawn for its first member
                 const bool start = s == &track.front();
-                orbits.push_back({s->bodyPos, s->bodyVel,
-                                  plotText(orbitOfText(s->body)) + (start ? " at the start" : " at the end"), rgb, start});
+                orbits.push_back({s->body.cgPosGlobal, s->body.cgVelGlobal,
+                                  plotText(orbitOfText(s->body.members)) + (start ? " at the start" : " at the end"),
+                                  rgb, start});
             }
-            seen.push_back(track.front().body);
-            seen.push_back(track.back().body);
+            seen.push_back(track.front().body.members);
+            seen.push_back(track.back().body.members);
         }
         if (!orbits.empty())
             xLabel = "towards " + orbits.front().title.substr(std::string("orbit of ").size()) + " [km]";
     }
-    VECTOR3 ex{1, 0, 0}, ey{0, 1, 0};
+    VECTOR3 exGlobal{1, 0, 0}, eyGlobal{0, 1, 0};  // the plane's axes, unit
     if (!orbits.empty()) {
-        ex = unit(orbits.front().pos);
-        ey = unit(crossp(unit(crossp(orbits.front().pos, orbits.front().vel)), ex));
+        exGlobal = unit(orbits.front().posGlobal);
+        eyGlobal = unit(crossp(unit(crossp(orbits.front().posGlobal, orbits.front().velGlobal)), exGlobal));
     }
     const int earth = data.block();
+    const double earthRadius = sim::earthMeanRadius() / kKm;  // [km]
     for (int i = 0; i <= 360; ++i) {
         const double a = 2 * M_PI * i / 360.0;
-        data.point(sim::earth::radius / kKm * std::cos(a), sim::earth::radius / kKm * std::sin(a));
+        data.point(earthRadius * std::cos(a), earthRadius * std::sin(a));
     }
     plot.add(data[earth] + " using 1:2 with filledcurves closed fs solid 0.5 fc rgb '" + kSkyBlue + "' title 'Earth'");
     if (r.happened)
         std::rotate(orbits.begin(), orbits.begin() + 1, orbits.end());
     for (const OrbitLine& o : orbits) {
         const int b = data.block();
-        writeOrbit(data, o.pos, o.vel, ex, ey);
+        writeOrbit(data, o.posGlobal, o.velGlobal, exGlobal, eyGlobal);
         plot.add(data[b] + " using 1:2 with lines lw 2 " + (o.dashed ? "dt 2 " : "") + colour(o.rgb) + " title " +
                  gnuplotQuoted(o.title));
     }
     if (r.happened) {
         const int point = data.block();
-        data.point(dotp(r.payloadPos, ex) / kKm, dotp(r.payloadPos, ey) / kKm);
+        data.point(dotp(r.payloadPosGlobal, exGlobal) / kKm, dotp(r.payloadPosGlobal, eyGlobal) / kKm);
         plot.add(data[point] + " using 1:2 with points pt 7 ps 1.5 " + colour(kGreen) + " title 'release point'");
     }
     script << resetPanel() << kPanelStyle << "set title 'Orbits, in the orbit plane'\n"
@@ -486,16 +478,16 @@ std::string gnuplotQuoted(std::string_view utf8)
     return out + "'";
 }
 
-std::string plotScript(const RunRecord& record, const PlotCaption& caption, const std::filesystem::path& dataDir,
+std::string plotScript(const RunSamples& samples, const PlotCaption& caption, const std::filesystem::path& dataDir,
                        const std::filesystem::path& picture)
 {
-    const Release& r = record.release();
-    const bool swing = !record.swing().empty() || (r.happened && r.swing.time > 0.0);
+    const Release& r = samples.release;
+    const bool swing = !samples.swing.empty() || (r.happened && r.swing.time > 0.0);
     const int panels = swing ? 3 : 2;
     std::ostringstream script = numbersOut();
     const std::string name = sim::shownText(caption.scenario, sim::kShownTextLength) +
                              (caption.title.empty() ? "" : ": " + sim::shownText(caption.title, sim::kShownTextLength));
-    const bool tether = swing || !record.angles().empty();
+    const bool tether = swing || !samples.angles.empty();
     const std::string what = r.happened ? plotText(r.tether) + " released " + plotText(r.payload) +
                                               fmt(" at t = %.2f s", r.time) +
                                               fmt(" (payload angle %.4f\u00B0); the run", r.angle / kDeg)
@@ -509,10 +501,10 @@ std::string plotScript(const RunRecord& record, const PlotCaption& caption, cons
     // plots line up and no key runs into an axis label. The swing, when there is one, has
     // the widest share of the page.
     std::ostringstream angle = numbersOut(), swingPart = numbersOut(), orbits = numbersOut();
-    int entries = anglePanel(record, caption, dataDir, angle);
+    int entries = anglePanel(samples, caption, dataDir, angle);
     if (swing)
-        entries = std::max(entries, swingPanel(record, dataDir, swingPart));
-    entries = std::max(entries, orbitPanel(record, dataDir, orbits));
+        entries = std::max(entries, swingPanel(samples, dataDir, swingPart));
+    entries = std::max(entries, orbitPanel(samples, dataDir, orbits));
     const std::vector<std::pair<double, std::string>> parts =
         swing ? std::vector<std::pair<double, std::string>>{{0.28, angle.str()}, {0.40, swingPart.str()}, {0.32, orbits.str()}}
               : std::vector<std::pair<double, std::string>>{{0.45, angle.str()}, {0.55, orbits.str()}};
@@ -534,12 +526,12 @@ void requirePlotter()
 // gnuplot draws into the program's own temporary folder; the picture then goes to `file`
 // as every output does. So the script names no path of the user's, and a failed plot
 // leaves an earlier file as it was.
-void writePlot(const RunRecord& record, const PlotCaption& caption, const std::filesystem::path& file)
+void writePlot(const RunSamples& samples, const PlotCaption& caption, const std::filesystem::path& file)
 {
     const std::filesystem::path gnuplot = plotter();
     const PlotFolder folder;
     const std::filesystem::path picture = folder.path() / "plot.png";
-    writeFileAtomically(folder.path() / "plot.gp", plotScript(record, caption, folder.path(), picture));
+    writeFileAtomically(folder.path() / "plot.gp", plotScript(samples, caption, folder.path(), picture));
 
     const std::filesystem::path messages = folder.path() / "messages.txt";
     const int status = runWithoutShell(gnuplot, {(folder.path() / "plot.gp").string()}, messages);

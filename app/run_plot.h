@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/run_record.h"
+#include "app/run_samples.h"
 
 namespace app {
 
@@ -23,12 +23,12 @@ void requirePlotter();
 
 // The gnuplot script that draws the plot into `picture`, its data files written into
 // `dataDir`. Draws nothing.
-std::string plotScript(const RunRecord& record, const PlotCaption& caption, const std::filesystem::path& dataDir,
+std::string plotScript(const RunSamples& samples, const PlotCaption& caption, const std::filesystem::path& dataDir,
                        const std::filesystem::path& picture);
 
 // Draws the plot into `file` (written as every output is: whole, or not at all). Throws
 // std::runtime_error when gnuplot is missing or fails, or on Windows.
-void writePlot(const RunRecord& record, const PlotCaption& caption, const std::filesystem::path& file);
+void writePlot(const RunSamples& samples, const PlotCaption& caption, const std::filesystem::path& file);
 
 // A text as a gnuplot string: single-quoted, where only a doubled quote is special, with
 // control characters shown as \xNN so that no line break can end the command.

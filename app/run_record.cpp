@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
+#include <stdexcept>
 #include <utility>
 
-#include "sim/physics/docking.h"
+#include "app/event_text.h"
+#include "sim/core/report_geometry.h"
 
 namespace app {
 
@@ -33,16 +36,16 @@ double thinned(std::vector<Sample>& samples, double interval, Time time)
     return mark;
 }
 
-// The tether's other end in its own frame: of the points it declared (ports, beacons),
+// The tether's other end in its own frame [m]: of the points it declared (ports, beacons),
 // the one farthest from the payload port.
-VECTOR3 farEndLocal(const sim::VesselRecord& tether, const HostDock& port)
+VECTOR3 farEndPosLocal(const sim::VesselRecord& tether, const HostDock& port)
 {
-    VECTOR3 best = port.pos;
-    double bestDistance = -1.0;
-    const auto consider = [&](const VECTOR3& p) {
-        const double d = length(p - port.pos);
+    VECTOR3 bestPosLocal = port.pos;
+    double bestDistance = -1.0;  // [m]
+    const auto consider = [&](const VECTOR3& posLocal) {
+        const double d = length(posLocal - port.pos);
         if (d > bestDistance)
-            bestDistance = d, best = p;
+            bestDistance = d, bestPosLocal = posLocal;
     };
     for (const auto& d : tether.docks)
         consider(d->pos);
@@ -50,7 +53,7 @@ VECTOR3 farEndLocal(const sim::VesselRecord& tether, const HostDock& port)
         if (b->pos)
             consider(*b->pos);
     }
-    return best;
+    return bestPosLocal;
 }
 
 }  // namespace
@@ -91,8 +94,8 @@ void RunRecord::finish(sim::Host& host)
 
 std::size_t RunRecord::keptCount() const
 {
-    std::size_t n = std::max(angles_.size(), swing_.size());
-    for (const auto& track : tracks_)
+    std::size_t n = std::max(kept_.angles.size(), kept_.swing.size());
+    for (const auto& track : kept_.tracks)
         n = std::max(n, track.size());
     return n;
 }
@@ -101,10 +104,10 @@ void RunRecord::thin()
 {
     keptInterval_ *= 2.0;
     double next = 0.0;
-    for (auto& track : tracks_)
+    for (auto& track : kept_.tracks)
         next = std::max(next, thinned(track, keptInterval_, [](const TrackSample& s) { return s.time; }));
-    next = std::max(next, thinned(angles_, keptInterval_, [](const auto& a) { return a.first; }));
-    next = std::max(next, thinned(swing_, keptInterval_, [](const SwingSample& s) { return s.time; }));
+    next = std::max(next, thinned(kept_.angles, keptInterval_, [](const auto& a) { return a.first; }));
+    next = std::max(next, thinned(kept_.swing, keptInterval_, [](const SwingSample& s) { return s.time; }));
     nextKept_ = next;
 }
 
@@ -114,14 +117,35 @@ bool RunRecord::swingNow(sim::Host& host, SwingSample& out)
     if (!view.tether)
         return false;
     const sim::VesselRecord& t = *view.tether;
-    const Body body = bodyOf(host, t);
+    const sim::Body& body = host.bodyOf(t);
     out.time = host.simTime();
-    out.cgPos = body.cgPosGlobal;
-    out.cgVel = body.cgVelGlobal;
-    out.portPos = sim::portGlobalPos(*view.payloadPort);
-    out.farEndPos = t.state().posGlobal + t.state().rotBodyToGlobal * farEndLocal(t, *view.payloadPort);
+    out.cgPosGlobal = body.cgPosGlobal;
+    out.cgVelGlobal = body.cgVelGlobal;
+    out.portPosGlobal = sim::portPosGlobal(*view.payloadPort);
+    out.farEndPosGlobal = t.state().posGlobal + t.state().rotBodyToGlobal * farEndPosLocal(t, *view.payloadPort);
     out.docked = view.payloadPort->mate != nullptr;
     return true;
+}
+
+std::vector<TrackSample>& RunRecord::trackOf(std::size_t index, const sim::VesselRecord& vessel)
+{
+    if (index >= trackAt_.size())
+        trackAt_.resize(index + 1, {nullptr, 0});
+    auto& [tracked, track] = trackAt_[index];
+    if (tracked != &vessel || kept_.names[track] != vessel.name()) {
+        // Another vessel at this place in the host's list, or a vessel renamed: its track
+        // by its name, or a new one. Once: then by its place again.
+        std::size_t k = 0;
+        while (k < kept_.names.size() && kept_.names[k] != vessel.name())
+            ++k;
+        if (k == kept_.names.size()) {
+            kept_.names.push_back(vessel.name());
+            kept_.tracks.emplace_back();
+        }
+        tracked = &vessel;
+        track = k;
+    }
+    return kept_.tracks[track];
 }
 
 void RunRecord::sample(sim::Host& host, bool toSink, bool keep)
@@ -130,84 +154,84 @@ void RunRecord::sample(sim::Host& host, bool toSink, bool keep)
         lastSampled_ = host.simTime();
     if (keep)
         lastKept_ = host.simTime();
-    const std::vector<Body> bodies = bodiesOf(host);
-    std::vector<std::vector<std::string>> members;
-    for (const Body& b : bodies)
-        members.push_back(b.nameList());
+    const std::span<const sim::Body> bodies = host.bodies();
+    std::vector<BodySample> bodySamples;
+    bodySamples.reserve(bodies.size());
+    for (const sim::Body& b : bodies)
+        bodySamples.push_back(bodySample(b));
     for (std::size_t i = 0; i < host.vesselCount(); ++i) {  // in the host's order
         const sim::VesselRecord& v = *host.vesselAt(i);
-        std::size_t b = 0;
-        while (b + 1 < bodies.size() &&
-               std::find(bodies[b].members.begin(), bodies[b].members.end(), &v) == bodies[b].members.end())
-            ++b;
-        std::size_t k = 0;
-        while (k < names_.size() && names_[k] != v.name())
-            ++k;
-        if (k == names_.size()) {
-            names_.push_back(v.name());
-            classes_.push_back(v.className());
-            tracks_.emplace_back();
-        }
-        const Body& body = bodies[b];
-        const TrackSample s{host.simTime(), v.state().posGlobal, v.state().velGlobal, v.mass(), dockLinks(v),
-                            members[b],     body.cgPosGlobal,   body.cgVelGlobal,   body.mass};
+        std::vector<TrackSample>& track = trackOf(i, v);
+        const auto body = static_cast<std::size_t>(&host.bodyOf(v) - bodies.data());
+        if (body >= bodySamples.size())
+            throw std::logic_error("the host's body of vessel " + v.name() + " is not in its list");
+        TrackSample s;
+        s.time = host.simTime();
+        s.posGlobal = v.state().posGlobal;
+        s.velGlobal = v.state().velGlobal;
+        s.altitude = sim::altitudeOf(v.state().posGlobal);
+        s.mass = v.mass();
+        s.dockedTo = dockLinks(v);
+        s.body = bodySamples[body];
         if (sink_ && toSink)
             sink_(v.name(), s);
         if (keep)
-            tracks_[k].push_back(s);
+            track.push_back(std::move(s));
     }
     if (!keep)
         return;
     const double angle = currentPayloadAngle(host, findTether(host));
     if (!std::isnan(angle))
-        angles_.emplace_back(host.simTime(), angle);
+        kept_.angles.emplace_back(host.simTime(), angle);
     if (haveLastSwing_ && lastSwing_.time == host.simTime())
-        swing_.push_back(lastSwing_);
+        kept_.swing.push_back(lastSwing_);
 }
 
 void RunRecord::noteRelease(sim::Host& host)
 {
-    if (!log_) {  // every undocking heard, though the log keeps only the first ones
+    const auto isReleaseEvent = [](const sim::HostEvent& e) {
+        const auto* undock = e.as<sim::UndockEvent>();
+        return undock && isRelease(*undock);
+    };
+    if (!log_) {  // every release heard, though the log keeps only the first events
         log_ = &host.events();
         for (const sim::HostEvent& e : log_->all()) {
-            if (e.kind == sim::EventKind::Undock)
-                undockings_.push_back(e);
+            if (isReleaseEvent(e))
+                releases_.push_back(e);
         }
-        listener_ = log_->listen([this](const sim::HostEvent& e) {
-            if (e.kind == sim::EventKind::Undock && !release_.happened)
-                undockings_.push_back(e);
+        listener_ = log_->listen([this, isReleaseEvent](const sim::HostEvent& e) {
+            if (!kept_.release.happened && isReleaseEvent(e))
+                releases_.push_back(e);
         });
     }
-    const std::vector<sim::HostEvent> heard = std::exchange(undockings_, {});
-    for (const sim::HostEvent& e : heard) {
-        const TetherView view = findTether(host);
-        if (release_.happened || e.kind != sim::EventKind::Undock || !view.tether || e.vessel != view.tether->name() ||
-            e.port != static_cast<int>(view.payloadPort->index))
-            continue;
-        release_.happened = true;
-        release_.time = e.time;
-        release_.angle = payloadAngle(e.vesselPosGlobal, e.vesselVelGlobal, e.portPosGlobal, e.superstructureCgGlobal);
-        release_.tether = e.vessel;
-        release_.payload = e.mate;
-        release_.centrePosBefore = e.superstructureCgGlobal;
-        release_.centreVelBefore = e.superstructureVelGlobal;
-        release_.payloadPos = e.matePosGlobal;
-        release_.payloadVel = e.mateVelGlobal;
-        release_.payloadSpeed = length(e.mateVelGlobal);
-        release_.centreSpeed = length(e.superstructureVelGlobal);
-        // The whole before: the tether's body and the payload's now, in the host's order.
-        const Body tetherBody = bodyOf(host, *view.tether);
-        const sim::VesselRecord* payload = host.findVessel(e.mate);
-        const Body payloadBody = payload ? bodyOf(host, *payload) : Body{};
-        for (std::size_t i = 0; i < host.vesselCount(); ++i) {
-            const sim::VesselRecord* v = host.vesselAt(i);
-            const auto in = [v](const Body& b) { return std::find(b.members.begin(), b.members.end(), v) != b.members.end(); };
-            if (in(tetherBody) || in(payloadBody))
-                release_.wholeBefore.push_back(v->name());
-        }
-        if (haveLastSwing_)
-            release_.swing = lastSwing_;  // the start of the step in which it let go
+    const std::vector<sim::HostEvent> heard = std::exchange(releases_, {});
+    Release& r = kept_.release;
+    if (r.happened || heard.empty())
+        return;
+    const ReportedEvent first = reported(heard.front());
+    const sim::UndockEvent& e = *first.event.as<sim::UndockEvent>();
+    r.happened = true;
+    r.time = first.event.time;
+    r.angle = *first.releaseAngle;
+    r.tether = e.ports.vessel;
+    r.payload = e.ports.mate;
+    r.wholeBefore.cgPosGlobal = e.cgPosGlobal;
+    r.wholeBefore.cgVelGlobal = e.cgVelGlobal;
+    r.payloadPosGlobal = e.matePosGlobal;
+    r.payloadVelGlobal = e.mateVelGlobal;
+    // The whole before: the tether's body and the payload's now, in the host's order.
+    const sim::VesselRecord* tether = host.findVessel(e.ports.vessel);
+    const sim::VesselRecord* payload = host.findVessel(e.ports.mate);
+    const sim::Body* tetherBody = tether ? &host.bodyOf(*tether) : nullptr;
+    const sim::Body* payloadBody = payload ? &host.bodyOf(*payload) : nullptr;
+    for (std::size_t i = 0; i < host.vesselCount(); ++i) {
+        const sim::VesselRecord& v = *host.vesselAt(i);
+        const sim::Body* body = &host.bodyOf(v);
+        if (body == tetherBody || body == payloadBody)
+            r.wholeBefore.members.push_back(v.name());
     }
+    if (haveLastSwing_)
+        r.swing = lastSwing_;  // the start of the step in which it let go
 }
 
 }  // namespace app

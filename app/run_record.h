@@ -1,6 +1,6 @@
-// What the program keeps of a run for its report, tracks and plot: samples of every
-// vessel's state (with the body it moves with) and of the payload angle, the tether's
-// swing, and the state around the release.
+// What the program keeps of a run for its report, tracks and plot, as the run goes: samples
+// of every vessel's state (with the body it moves with) and of the payload angle, the
+// tether's swing, and the state around the release (run_samples.h).
 #pragma once
 
 #include <algorithm>
@@ -8,45 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/docked_whole.h"
 #include "app/payload_angle.h"
+#include "app/run_samples.h"
 #include "sim/core/host.h"
 
 namespace app {
-
-struct TrackSample {
-    double time;       // [s]
-    VECTOR3 pos, vel;  // the vessel's own centre of gravity, global frame [m], [m/s]
-    double mass;       // [kg]
-    // The body the vessel moves with, whose orbit is the vessel's: itself, or the docked
-    // whole it belongs to (see docked_whole.h).
-    std::vector<DockLink> dockedTo;  // its joined ports; empty when free
-    std::vector<std::string> body;   // the body's members, root first
-    VECTOR3 bodyPos, bodyVel;        // the body's centre of gravity, global frame [m], [m/s]
-    double bodyMass;                 // [kg]
-};
-
-// The tether as its swing's picture needs it, global frame.
-struct SwingSample {
-    double time = 0.0;    // [s]
-    VECTOR3 cgPos{}, cgVel{};  // centre of gravity of the tether's body (with the payload while docked) [m], [m/s]
-    VECTOR3 portPos{};    // the payload port [m]
-    VECTOR3 farEndPos{};  // the tether's other end [m]
-    bool docked = false;  // a payload at the port
-};
-
-struct Release {
-    bool happened = false;
-    double time = 0.0;          // [s]
-    double angle = 0.0;         // payload angle in that step [rad]
-    std::string tether, payload;
-    std::vector<std::string> wholeBefore;  // the docked whole's members just before
-    double payloadSpeed = 0.0;  // just after [m/s]
-    double centreSpeed = 0.0;   // the docked whole's centre of gravity, just before [m/s]
-    VECTOR3 payloadPos{}, payloadVel{};
-    VECTOR3 centrePosBefore{}, centreVelBefore{};  // the whole's centre of gravity, just before
-    SwingSample swing;          // the tether at the start of the release step (with samples kept)
-};
 
 class RunRecord {
 public:
@@ -80,12 +46,13 @@ public:
     double sampleInterval() const { return interval_; }
     // The spacing of the kept samples [s]: the sample interval times a power of two.
     double keptInterval() const { return keptInterval_; }
-    const std::vector<std::string>& names() const { return names_; }
-    const std::vector<std::string>& classes() const { return classes_; }
-    const std::vector<std::vector<TrackSample>>& tracks() const { return tracks_; }
-    const std::vector<std::pair<double, double>>& angles() const { return angles_; }
-    const std::vector<SwingSample>& swing() const { return swing_; }
-    const Release& release() const { return release_; }
+    // What is kept, for a plot.
+    const RunSamples& samples() const { return kept_; }
+    const std::vector<std::string>& names() const { return kept_.names; }
+    const std::vector<std::vector<TrackSample>>& tracks() const { return kept_.tracks; }
+    const std::vector<std::pair<double, double>>& angles() const { return kept_.angles; }
+    const std::vector<SwingSample>& swing() const { return kept_.swing; }
+    const Release& release() const { return kept_.release; }
 
 private:
     // Takes a sample: to the sink when `toSink`, into the kept series when `keep`.
@@ -94,6 +61,8 @@ private:
     void thin();
     std::size_t keptCount() const;
     void noteRelease(sim::Host& host);
+    // The track of the vessel at `index` of the host's list, started when it is new.
+    std::vector<TrackSample>& trackOf(std::size_t index, const sim::VesselRecord& vessel);
     // The tether's swing now; false without a tether.
     bool swingNow(sim::Host& host, SwingSample& out);
 
@@ -108,14 +77,12 @@ private:
     double lastKept_ = -1.0;
     sim::EventLog* log_ = nullptr;  // the host's, listened to for undockings
     int listener_ = -1;
-    std::vector<sim::HostEvent> undockings_;  // heard since the last look, until the release
-    std::vector<std::string> names_, classes_;
-    std::vector<std::vector<TrackSample>> tracks_;  // per vessel, in names_ order
-    std::vector<std::pair<double, double>> angles_; // (time, payload angle) while docked
-    std::vector<SwingSample> swing_;
-    SwingSample lastSwing_;                         // at the last observe()
+    std::vector<sim::HostEvent> releases_;  // heard since the last look, until the first
+    RunSamples kept_;
+    // For each place in the host's vessel list: the vessel last sampled there, and its track.
+    std::vector<std::pair<const sim::VesselRecord*, std::size_t>> trackAt_;
+    SwingSample lastSwing_;                          // at the last observe()
     bool haveLastSwing_ = false;
-    Release release_;
 };
 
 }  // namespace app

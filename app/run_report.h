@@ -1,17 +1,15 @@
-// The report of a scenario run: the timeline of events, the release, and every vessel's
-// state and orbit at the end. As one JSON document, or as text for a person.
+// The report of a scenario run, filled from the host at the end and the run's record
+// (run_report_model.h).
 #pragma once
 
-#include <string>
-
-#include <nlohmann/json.hpp>
-
 #include "app/run_record.h"
+#include "app/run_report_model.h"
 #include "sim/scenario/scenario_run.h"
 
 namespace app {
 
-nlohmann::ordered_json runReport(sim::ScenarioRun& run, const RunRecord& record, double step);
-std::string renderRunReport(const nlohmann::ordered_json& report);
+// Throws std::runtime_error when a number the report gives is not finite, naming it (and
+// its vessel): a report states what happened, never "nan" in place of it.
+RunReport runReport(sim::ScenarioRun& run, const RunRecord& record, double step);
 
 }  // namespace app

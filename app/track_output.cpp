@@ -6,8 +6,6 @@
 
 #include "app/display_text.h"
 #include "app/docked_whole.h"
-#include "sim/physics/earth.h"
-#include "sim/physics/orbit.h"
 
 namespace app {
 
@@ -51,25 +49,26 @@ TrackCsv::TrackCsv(const std::filesystem::path& file) : file_(file), out_(file)
 
 void TrackCsv::add(const std::string& vessel, const TrackSample& s)
 {
-    const sim::OrbitElements o = sim::orbitOf(s.bodyPos, s.bodyVel);
+    const sim::Orbit& o = s.body.orbit;
     // A row holds numbers only: no "nan" where a position should be (an open orbit's
     // apoapsis and period, infinite, are left empty below).
-    if (!finite(s.pos) || !finite(s.vel) || !std::isfinite(s.mass) || !finite(s.bodyPos) || !finite(s.bodyVel) ||
-        !std::isfinite(s.bodyMass) || !std::isfinite(o.periapsis) || !std::isfinite(o.eccentricity)) {
+    if (!finite(s.posGlobal) || !finite(s.velGlobal) || !std::isfinite(s.mass) || !finite(s.body.cgPosGlobal) ||
+        !finite(s.body.cgVelGlobal) || !std::isfinite(s.body.mass) || !std::isfinite(o.periapsisAltitude) ||
+        !std::isfinite(o.eccentricity)) {
         std::ostringstream time = numbersOut();
         time << s.time;
         throw std::runtime_error(file_.string() + ": cannot write the state of vessel " + utf8Text(vessel) +
                                  " at t = " + time.str() + " s: it is not finite");
     }
     std::ostringstream row = numbersOut();
-    row << csvField(utf8Text(vessel)) << "," << s.time << "," << s.pos.x << "," << s.pos.y << "," << s.pos.z << ","
-        << s.vel.x << "," << s.vel.y << "," << s.vel.z << "," << s.mass << "," << length(s.pos) - sim::earth::radius
-        << "," << csvField(utf8Text(dockLinksText(s.dockedTo))) << "," << csvField(utf8Text(bodyText(s.body))) << ","
-        << s.bodyMass << "," << o.periapsis - sim::earth::radius << ",";
-    if (o.bound())  // an open orbit has neither: the fields stay empty
-        row << o.apoapsis - sim::earth::radius;
+    row << csvField(utf8Text(vessel)) << "," << s.time << "," << s.posGlobal.x << "," << s.posGlobal.y << ","
+        << s.posGlobal.z << "," << s.velGlobal.x << "," << s.velGlobal.y << "," << s.velGlobal.z << "," << s.mass << ","
+        << s.altitude << "," << csvField(utf8Text(dockLinksText(s.dockedTo))) << ","
+        << csvField(utf8Text(bodyText(s.body.members))) << "," << s.body.mass << "," << o.periapsisAltitude << ",";
+    if (o.bound)  // an open orbit has neither: the fields stay empty
+        row << o.apoapsisAltitude;
     row << "," << o.eccentricity << ",";
-    if (o.bound())
+    if (o.bound)
         row << o.period;
     row << "\n";
     out_.write(row.str());

@@ -170,9 +170,7 @@ void Session::runCommand(std::size_t index)
     // Run by id rather than picked by label, so that of two commands with one label the
     // chosen one runs.
     const sim::CustomCommand& command = host.customCommands().list()[index];
-    sim::HostEvent e;
-    e.time = host.simTime(), e.kind = sim::EventKind::Command, e.text = command.label;
-    host.events().add(std::move(e));
+    host.events().add({host.simTime(), sim::CommandEvent{command.label}});
     host.customCommands().run(command.id);
 }
 

@@ -5,9 +5,9 @@
 
 #include "app/display_text.h"
 #include "app/docked_whole.h"
+#include "app/event_text.h"
 #include "app/payload_angle.h"
-#include "sim/physics/earth.h"
-#include "sim/physics/orbit.h"
+#include "sim/core/report_geometry.h"
 #include "sim/base/shown_text.h"
 #include "sim/base/windows1252.h"
 
@@ -23,11 +23,6 @@ std::string fromWindows(const std::string& text)
     return sim::shownText(sim::utf8FromWindows1252(text), sim::kShownTextLength);
 }
 
-std::string portText(const std::string& vessel, int port)
-{
-    return fromWindows(vessel) + " port " + std::to_string(port);
-}
-
 }  // namespace
 
 FocusState focusState(sim::Host& host, sim::VesselRecord& v)
@@ -35,18 +30,13 @@ FocusState focusState(sim::Host& host, sim::VesselRecord& v)
     FocusState f;
     f.name = fromWindows(v.name());
     f.className = fromWindows(v.className());
-    f.altitude = length(v.state().posGlobal) - sim::earth::radius;
+    f.altitude = sim::altitudeOf(v.state().posGlobal);
     f.speed = length(v.state().velGlobal);
     f.dockedTo = fromWindows(dockLinksText(dockLinks(v)));
-    const Body body = bodyOf(host, v);
-    for (const std::string& name : body.nameList())
-        f.orbitOf.push_back(fromWindows(name));
-    const sim::OrbitElements o = body.orbit();
-    f.orbit.bound = o.bound();
-    f.orbit.periapsisAltitude = o.periapsis - sim::earth::radius;
-    f.orbit.apoapsisAltitude = o.apoapsis - sim::earth::radius;
-    f.orbit.eccentricity = o.eccentricity;
-    f.orbit.period = o.period;
+    const sim::Body& body = host.bodyOf(v);
+    for (const sim::VesselRecord* member : body.members)
+        f.orbitOf.push_back(fromWindows(member->name()));
+    f.orbit = body.orbit();
     if (v.className() == kTetherClass && v.docks.size() > kPayloadPort) {
         const app::TetherView tether{&v, v.docks[kPayloadPort].get()};
         TetherState t;
@@ -74,27 +64,6 @@ DialogState dialogState(const sim::DialogWindow& d)
     for (const auto& c : d.controls)
         s.controls.push_back({c->id, c->className, fromWindows(c->text), c->style, c->x, c->y, c->cx, c->cy});
     return s;
-}
-
-std::string describeEvent(sim::Host& host, const sim::HostEvent& e)
-{
-    if (e.kind == sim::EventKind::Undock) {
-        const sim::VesselRecord* v = host.findVessel(e.vessel);
-        if (v && v->className() == kTetherClass && e.port == static_cast<int>(kPayloadPort))
-            return "payload " + fromWindows(e.mate) + " released by " + fromWindows(e.vessel);
-        return "undocked: " + portText(e.vessel, e.port) + " from " + portText(e.mate, e.matePort);
-    }
-    if (e.kind == sim::EventKind::Dock)
-        return "docked: " + portText(e.vessel, e.port) + " to " + portText(e.mate, e.matePort);
-    if (e.kind == sim::EventKind::Command)
-        return "command: " + fromWindows(e.text);
-    if (e.kind == sim::EventKind::DialogOpen || e.kind == sim::EventKind::DialogClose)
-        return std::string(e.kind == sim::EventKind::DialogOpen ? "dialog opened: " : "dialog closed: ") + fromWindows(e.text);
-    if (e.kind == sim::EventKind::ControlText)
-        return "dialog shows \"" + fromWindows(e.text) + "\"";
-    if (e.kind == sim::EventKind::Debug)
-        return "debug line: \"" + fromWindows(e.text) + "\"";
-    return sim::eventKindName(e.kind) + (e.text.empty() ? std::string() : ": " + fromWindows(e.text));
 }
 
 void snapshotHost(sim::Host& host, ViewModel& view)
@@ -140,7 +109,7 @@ void snapshotHost(sim::Host& host, ViewModel& view)
         view.events.push_back({0.0, std::move(text)});
     }
     for (std::size_t i = latest.size() - events; i < latest.size(); ++i)
-        view.events.push_back({latest[i].time, describeEvent(host, latest[i])});
+        view.events.push_back({latest[i].time, describeEvent(reported(latest[i]))});
     view.debugLine = fromWindows(host.debugString());
 }
 

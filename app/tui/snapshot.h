@@ -19,7 +19,5 @@ void snapshotHost(sim::Host& host, ViewModel& view);
 // The vessel's state; its orbit that of its docked whole when it is docked.
 FocusState focusState(sim::Host& host, sim::VesselRecord& vessel);
 DialogState dialogState(const sim::DialogWindow& dialog);
-// One line for a host event.
-std::string describeEvent(sim::Host& host, const sim::HostEvent& event);
 
 }  // namespace app::tui

@@ -23,7 +23,7 @@ std::string row(const char* label, const std::string& value)
 // The orbit; for a docked vessel that of its docked whole's centre of gravity, said so.
 void addOrbit(std::vector<std::string>& lines, const FocusState& f)
 {
-    const OrbitState& o = f.orbit;
+    const sim::Orbit& o = f.orbit;
     const char* label = "Orbit";
     if (f.orbitOf.size() > 1) {
         std::string members;

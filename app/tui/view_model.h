@@ -7,15 +7,9 @@
 #include <string>
 #include <vector>
 
-namespace app::tui {
+#include "sim/core/body.h"
 
-struct OrbitState {
-    bool bound = true;
-    double periapsisAltitude = 0.0;  // [m] above the mean radius
-    double apoapsisAltitude = 0.0;   // [m]; meaningless when not bound
-    double eccentricity = 0.0;
-    double period = 0.0;             // [s]; meaningless when not bound
-};
+namespace app::tui {
 
 // A tether's own figures.
 struct TetherState {
@@ -33,7 +27,7 @@ struct FocusState {
     // The body whose orbit `orbit` is: the vessel alone (one name), or the docked whole it
     // belongs to (its members, root first), whose centre of gravity orbits.
     std::vector<std::string> orbitOf;
-    OrbitState orbit;
+    sim::Orbit orbit;  // the host's, of that body
     std::optional<TetherState> tether;
     int lightsOn = 0;       // beacons shining
     int lights = 0;         // beacons the vessel has

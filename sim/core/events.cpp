@@ -23,7 +23,7 @@ void EventLog::add(HostEvent e)
 {
     for (const auto& [id, listener] : listeners_)
         listener(e);
-    const auto kind = static_cast<std::size_t>(e.kind);
+    const auto kind = static_cast<std::size_t>(e.kind());
     if (latest_.size() == kLatestKept)
         latest_.pop_front();
     if (keptOf_[kind] < kKeptPerKind) {

@@ -6,7 +6,9 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "host/vector.h"
@@ -23,30 +25,81 @@ enum class EventKind {
     Dock,         // two ports joined
     Undock,       // two ports separated
     Debug,        // the debug line changed
-};
+};  // in the order of HostEvent::Detail's alternatives
 // "action", "command", "dialog-open", "dialog-close", "control-text", "dock", "undock",
 // "debug".
 const char* eventKindName(EventKind kind);
 
-struct HostEvent {
-    double time = 0.0;     // simulation time [s]
-    EventKind kind = EventKind::Action;
-    std::string vessel;    // the vessel it concerns, if any
-    std::string text;      // action line, command label, control text, debug line...
-                           // an action that ran after its time ends "(due at <t> s)"
-    double scheduled = 0.0;  // action: the time it was due [s]; `time` is when it ran, the
-                             // first step boundary at or after it
-    int port = -1;         // dock and undock: the port of `vessel`
-    std::string mate;      // dock and undock: the other vessel
-    int matePort = -1;
-    // Undock: the motion just before the parts separated (global frame).
-    VECTOR3 vesselPosGlobal{}, vesselVelGlobal{};  // of `vessel` [m], [m/s]
-    VECTOR3 portPosGlobal{};                       // the port [m]
-    VECTOR3 superstructureCgGlobal{};              // the whole's centre of gravity [m]
-    VECTOR3 superstructureVelGlobal{};             // and its velocity [m/s]
-    // Undock: the mate's motion just after the parts separated.
-    VECTOR3 matePosGlobal{}, mateVelGlobal{};
+// One struct per kind of event, in the order of EventKind. Texts are the host's
+// (Windows-1252); positions and velocities in the global frame (relative to the Earth).
+struct ActionEvent {
+    std::string line;        // the action as written; one that ran after its time ends
+                             // "(due at <t> s)"
+    double scheduled = 0.0;  // the time it was due [s]; the event's time is when it ran,
+                             // the first step boundary at or after it
 };
+struct CommandEvent {
+    std::string label;  // the custom command's
+};
+struct DialogOpenEvent {
+    std::string title;
+};
+struct DialogCloseEvent {
+    std::string title;
+};
+struct ControlTextEvent {
+    std::string text;  // a dialog control's new text
+};
+// Two ports, each named by its vessel and its index.
+struct EventPorts {
+    std::string vessel;
+    int port = -1;
+    std::string mate;  // the other vessel
+    int matePort = -1;
+};
+struct DockEvent {
+    EventPorts ports;
+};
+struct UndockEvent {
+    EventPorts ports;
+    std::string vesselClass;  // the class of `ports.vessel`
+    // The motion just before the parts separated.
+    VECTOR3 vesselPosGlobal{};  // `ports.vessel`'s centre of gravity [m]
+    VECTOR3 vesselVelGlobal{};  // [m/s]
+    VECTOR3 portPosGlobal{};    // its port [m]
+    VECTOR3 cgPosGlobal{};      // the centre of gravity of the docked whole it was part of [m]
+    VECTOR3 cgVelGlobal{};      // [m/s]
+    // The mate's motion just after the parts separated.
+    VECTOR3 matePosGlobal{};  // [m]
+    VECTOR3 mateVelGlobal{};  // [m/s]
+};
+struct DebugEvent {
+    std::string line;  // the debug line as it now reads
+};
+
+struct HostEvent {
+    using Detail = std::variant<ActionEvent, CommandEvent, DialogOpenEvent, DialogCloseEvent, ControlTextEvent,
+                                DockEvent, UndockEvent, DebugEvent>;
+    double time = 0.0;  // simulation time [s]
+    Detail detail;
+
+    EventKind kind() const { return static_cast<EventKind>(detail.index()); }
+    // The detail of kind T; null when the event is of another kind.
+    template <typename T>
+    const T* as() const
+    {
+        return std::get_if<T>(&detail);
+    }
+};
+// Each kind names its detail's alternative.
+template <EventKind K, typename T>
+inline constexpr bool kKindIs =
+    std::is_same_v<std::variant_alternative_t<static_cast<std::size_t>(K), HostEvent::Detail>, T>;
+static_assert(std::variant_size_v<HostEvent::Detail> == static_cast<std::size_t>(EventKind::Debug) + 1);
+static_assert(kKindIs<EventKind::Action, ActionEvent> && kKindIs<EventKind::Command, CommandEvent> &&
+              kKindIs<EventKind::DialogOpen, DialogOpenEvent> && kKindIs<EventKind::DialogClose, DialogCloseEvent> &&
+              kKindIs<EventKind::ControlText, ControlTextEvent> && kKindIs<EventKind::Dock, DockEvent> &&
+              kKindIs<EventKind::Undock, UndockEvent> && kKindIs<EventKind::Debug, DebugEvent>);
 
 // The events of a run, kept in proportion to what a person can read rather than to how
 // long the run is: of each kind the first kKeptPerKind, in the order they happened; the

@@ -218,10 +218,7 @@ bool Host::dock(HostDock& a, HostDock& b)
 {
     if (!attachPorts(a, b))
         return false;
-    HostEvent e;
-    e.time = simTime(), e.kind = EventKind::Dock, e.vessel = a.owner->name(), e.port = a.index;
-    e.mate = b.owner->name(), e.matePort = b.index;
-    events_.add(std::move(e));
+    events_.add({simTime(), DockEvent{{a.owner->name(), a.index, b.owner->name(), b.index}}});
     return true;
 }
 
@@ -230,18 +227,18 @@ bool Host::undock(HostDock& port)
     HostDock* mate = port.mate;
     if (!mate)
         return false;
-    HostEvent e;
-    e.time = simTime(), e.kind = EventKind::Undock, e.vessel = port.owner->name(), e.port = port.index;
-    e.mate = mate->owner->name(), e.matePort = mate->index;
+    UndockEvent e;
+    e.ports = {port.owner->name(), port.index, mate->owner->name(), mate->index};
+    e.vesselClass = port.owner->className();
     e.vesselPosGlobal = port.owner->state().posGlobal, e.vesselVelGlobal = port.owner->state().velGlobal;
     e.portPosGlobal = portGlobalPos(port);
     const Body& whole = bodyOf(*port.owner);
-    e.superstructureCgGlobal = whole.cgPosGlobal;
-    e.superstructureVelGlobal = whole.cgVelGlobal;
+    e.cgPosGlobal = whole.cgPosGlobal;
+    e.cgVelGlobal = whole.cgVelGlobal;
     if (!detachPorts(port, options_.docking.separationSpeed))
         return false;
     e.matePosGlobal = mate->owner->state().posGlobal, e.mateVelGlobal = mate->owner->state().velGlobal;
-    events_.add(std::move(e));
+    events_.add({simTime(), std::move(e)});
     capture_.separated(port, *mate, simTime() + options_.docking.suppressTime);
     return true;
 }

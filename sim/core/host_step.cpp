@@ -111,9 +111,7 @@ void Host::watchDebugLine()
     if (debugLineSeen_ == now)
         return;
     debugLineSeen_ = now;
-    HostEvent e;
-    e.time = simTime(), e.kind = EventKind::Debug, e.text = debugLineSeen_;
-    events_.add(std::move(e));
+    events_.add({simTime(), DebugEvent{debugLineSeen_}});
 }
 
 }  // namespace sim

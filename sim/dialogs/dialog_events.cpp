@@ -2,11 +2,9 @@
 
 namespace sim {
 
-void EventLogSink::dialogEvent(EventKind kind, const std::string& text)
+void EventLogSink::dialogEvent(Event event)
 {
-    HostEvent e;
-    e.time = clock_.now(), e.kind = kind, e.text = text;
-    log_.add(std::move(e));
+    log_.add({clock_.now(), std::visit([](auto&& e) { return HostEvent::Detail(std::move(e)); }, std::move(event))});
 }
 
 }  // namespace sim

@@ -2,7 +2,7 @@
 // closed, a button's caption changed. The same events on every platform.
 #pragma once
 
-#include <string>
+#include <variant>
 
 #include "sim/core/events.h"
 #include "sim/core/sim_clock.h"
@@ -11,9 +11,9 @@ namespace sim {
 
 class DialogEventSink {
 public:
-    // `kind` is DialogOpen, DialogClose or ControlText; `text` the dialog's title or the
-    // control's new text (Windows-1252).
-    virtual void dialogEvent(EventKind kind, const std::string& text) = 0;
+    // Texts as the dialogs hold them (Windows-1252).
+    using Event = std::variant<DialogOpenEvent, DialogCloseEvent, ControlTextEvent>;
+    virtual void dialogEvent(Event event) = 0;
 
 protected:
     ~DialogEventSink() = default;
@@ -23,7 +23,7 @@ protected:
 class EventLogSink final : public DialogEventSink {
 public:
     EventLogSink(EventLog& log, const SimClock& clock) : log_(log), clock_(clock) {}
-    void dialogEvent(EventKind kind, const std::string& text) override;
+    void dialogEvent(Event event) override;
 
 private:
     EventLog& log_;

@@ -138,7 +138,7 @@ HWND Dialogs::open(HINSTANCE instance, int resourceId, const DialogTemplate& tpl
     for (const DialogItemTemplate& item : tpl.items)
         d->controls.push_back(buildControl(item, *d));
     HWND h = d.get();
-    impl_->events.dialogEvent(EventKind::DialogOpen, d->text);
+    impl_->events.dialogEvent(DialogOpenEvent{d->text});
     impl_->open.push_back(std::move(d));
     send(h, WM_INITDIALOG, 0, reinterpret_cast<LPARAM>(context));
     return dialog(h) ? h : nullptr;
@@ -159,7 +159,7 @@ bool Dialogs::close(HWND dialogHandle)
     const auto it = std::find_if(open.begin(), open.end(), [&](const auto& d) { return d.get() == dialogHandle; });
     if (it == open.end())
         return false;
-    impl_->events.dialogEvent(EventKind::DialogClose, (*it)->text);
+    impl_->events.dialogEvent(DialogCloseEvent{(*it)->text});
     open.erase(it);
     return true;
 }
@@ -243,7 +243,7 @@ bool Dialogs::setText(HWND windowHandle, const char* text)
 void Dialogs::changeText(HostWindow& w, const char* text)
 {
     if (w.parent && w.className == "button")
-        impl_->events.dialogEvent(EventKind::ControlText, text);
+        impl_->events.dialogEvent(ControlTextEvent{text});
     w.text.assign(text);  // in the text's own storage: no allocation once it is long enough
 }
 

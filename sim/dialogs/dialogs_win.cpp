@@ -43,7 +43,7 @@ LRESULT CALLBACK buttonProc(HWND button, UINT message, WPARAM wParam, LPARAM lPa
         const char* next = reinterpret_cast<const char*>(lParam);
         auto* sink = static_cast<DialogEventSink*>(GetPropA(button, kEventSink));
         if (sink && windowText(button) != next)
-            sink->dialogEvent(EventKind::ControlText, next);
+            sink->dialogEvent(ControlTextEvent{next});
     }
     if (message == WM_NCDESTROY) {
         SetWindowLongPtrA(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
@@ -152,7 +152,7 @@ HWND Dialogs::open(HINSTANCE instance, int resourceId, const DialogTemplate& tpl
     // Told once it exists; nothing of it reaches the sink before (its buttons are watched
     // from here on).
     const std::string title = windows1252FromUtf16(tpl.title);
-    impl_->events.dialogEvent(EventKind::DialogOpen, title);
+    impl_->events.dialogEvent(DialogOpenEvent{title});
     impl_->open.push_back({dialog, instance, resourceId, flags, title});
     if (flags & DLG_CAPTIONCLOSE) {
         SetWindowLongPtrA(dialog, GWL_STYLE, styleOf(dialog) | WS_SYSMENU);
@@ -180,7 +180,7 @@ bool Dialogs::close(HWND dialog)
     const auto it = std::find_if(open.begin(), open.end(), [&](const Impl::Open& d) { return d.window == dialog; });
     if (it == open.end())
         return false;
-    impl_->events.dialogEvent(EventKind::DialogClose, it->title);
+    impl_->events.dialogEvent(DialogCloseEvent{it->title});
     open.erase(it);
     DestroyWindow(dialog);
     return true;

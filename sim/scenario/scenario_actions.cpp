@@ -128,15 +128,13 @@ std::string checkActionTarget(Host& host, const ScenarioAction& a)
 
 void runAction(Host& host, const ScenarioAction& a, const std::filesystem::path& file)
 {
-    const std::string line = actionLine(a);
-    HostEvent e;
-    e.time = host.simTime(), e.kind = EventKind::Action, e.text = line, e.scheduled = a.time;
-    if (e.time > a.time + kLateSlack) {
+    std::string line = actionLine(a);
+    if (host.simTime() > a.time + kLateSlack) {
         char due[48];
         std::snprintf(due, sizeof due, " (due at %.10g s)", a.time);
-        e.text += due;
+        line += due;
     }
-    host.events().add(std::move(e));
+    host.events().add({host.simTime(), ActionEvent{line, a.time}});
 
     std::visit(ActionCases{
                    [&](const CommandAction& c) {

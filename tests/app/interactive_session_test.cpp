@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <regex>
 
 #include <gtest/gtest.h>
 
@@ -129,7 +130,12 @@ TEST(InteractiveSession, ArmedAndSpedUpItThrowsThePayloadAndTheButtonReadsArmAga
     live.session.advance(0.1);
     const ViewModel v = live.session.view();
     EXPECT_NEAR(v.simTime, 100.0, 1e-6);
-    EXPECT_TRUE(hasEvent(v, "payload Canister released by Veskar1"));
+    // Said as the run report says it, with the payload angle in the step it let go.
+    const std::regex release("release: Veskar1 port 4 lets go of Canister, payload angle "
+                             "0\\.[0-9]{6} rad \\(0\\.[0-9]{4} deg\\)");
+    EXPECT_EQ(std::count_if(v.events.begin(), v.events.end(),
+                            [&](const auto& e) { return std::regex_match(e.text, release); }),
+              1);
     EXPECT_EQ(controlText(v, 1), "Arm Payload Release");
     EXPECT_EQ(controlText(v, 1005), "-xxx.xx");
     ASSERT_TRUE(v.focus && v.focus->tether);
@@ -494,9 +500,7 @@ TEST(InteractiveSession, ALongSessionKeepsTheFirstEventsAndShowsTheLatest)
         host.warn("a.scn:" + std::to_string(i + 1) + ": esc: no dialog is open");
     const std::size_t before = host.events().all().size();
     for (int i = 0; i < 10; ++i) {
-        sim::HostEvent e;
-        e.kind = sim::EventKind::Command, e.text = "C" + std::to_string(i);
-        host.events().add(e);
+        host.events().add({0.0, sim::CommandEvent{"C" + std::to_string(i)}});
     }
     ViewModel v = live.session.view();
     ASSERT_EQ(v.events.size(), app::tui::kEventsKept);
@@ -509,9 +513,7 @@ TEST(InteractiveSession, ALongSessionKeepsTheFirstEventsAndShowsTheLatest)
 
     const std::size_t commands = 3 * sim::EventLog::kKeptPerKind;
     for (std::size_t i = 10; i < commands; ++i) {
-        sim::HostEvent e;
-        e.kind = sim::EventKind::Command, e.text = "C" + std::to_string(i);
-        host.events().add(e);
+        host.events().add({0.0, sim::CommandEvent{"C" + std::to_string(i)}});
     }
     EXPECT_EQ(host.events().all().size(), before + sim::EventLog::kKeptPerKind);
     EXPECT_EQ(host.events().leftOut(sim::EventKind::Command), commands - sim::EventLog::kKeptPerKind);

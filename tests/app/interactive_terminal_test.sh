@@ -101,7 +101,7 @@ tm send-keys -t view Enter
 wait_for view "$(printf "$button" 'Disarm Payload Release')"
 tm send-keys -t view Space + + +
 wait_for view 'x1000 +running'
-wait_for view 'payload Canister released by Veskar1'
+wait_for view 'release: Veskar1 port 4 lets go of Canister, payload angle'
 wait_for view "$(printf "$button" 'Arm Payload Release')"
 wait_for view '^Payload +none'
 absent view "$(printf "$button" 'Disarm Payload Release')"

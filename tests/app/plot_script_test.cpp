@@ -16,6 +16,7 @@
 #include "app/run_plot.h"
 #include "app/run_record.h"
 #include "sim/scenario/scenario_run.h"
+#include "tests/app/report_fixture.h"
 #include "tests/support/test_tree.h"
 
 using testing_support::buildTree;
@@ -37,7 +38,7 @@ std::unique_ptr<Plot> plotOf(const std::string& scenario, double until = -1.0, c
     record.observe(run.host());
     run.run({0.1, until}, [&](double) { record.observe(run.host()); });
     record.finish(run.host());
-    plot->script = app::plotScript(record, {std::filesystem::path(scenario).filename().string(), title, run.host().simTime()},
+    plot->script = app::plotScript(record.samples(), {std::filesystem::path(scenario).filename().string(), title, run.host().simTime()},
                                    plot->folder.path(), plot->folder.path() / "plot.png");
     return plot;
 }
@@ -188,4 +189,25 @@ TEST(PlotScript, QuotesAreDoubledAndControlCharactersShown)
     EXPECT_EQ(app::gnuplotQuoted("it's"), "'it''s'");
     EXPECT_EQ(app::gnuplotQuoted("a\nb\x1b"), "'a\\x0Ab\\x1B'");
     EXPECT_EQ(app::gnuplotQuoted("A'.system('touch marker').'"), "'A''.system(''touch marker'').'''");
+}
+
+TEST(PlotScript, DrawsTheSamplesItIsGivenAsTheyAre)
+{
+    // Hand-made samples (report_fixture.h): the altitudes drawn are the samples' own (the
+    // shade's 123.456 km, whatever its position), each body's orbit named by its members.
+    const testing_support::ScratchTree folder;
+    const std::string s = app::plotScript(testing_support::fixtureSamples(), {"fixture.scn", "", 1.0}, folder.path(),
+                                          folder.path() / "plot.png");
+    EXPECT_EQ(count(s, "\nplot "), 2) << s;
+    EXPECT_TRUE(has(s, "title 'Box, \"A\"'")) << s;
+    EXPECT_TRUE(has(s, "title 'Sh\\x1Bade1'")) << s;
+    for (const char* orbit : {"title 'orbit of the docked whole (Box, \"A\" + Sh\\x1Bade1) at the start'",
+                              "title 'orbit of Box, \"A\" at the end'",
+                              "title 'orbit of Sh\\x1Bade1 at the end'"})
+        EXPECT_TRUE(has(s, orbit)) << orbit << "\n" << s;
+    EXPECT_EQ(count(s, "title 'orbit of"), 3) << s;
+    EXPECT_EQ(testing_support::readFile(folder.path() / "time.dat"), "0 400\n1 400\n\n\n0 123.456\n1 123.456\n");
+    const std::string orbits = testing_support::readFile(folder.path() / "orbits.dat");
+    EXPECT_EQ(orbits.substr(0, orbits.find('\n')), "6371 0");  // the Earth, its mean radius [km]
+    expectQuotedTexts(s);
 }

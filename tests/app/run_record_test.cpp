@@ -85,3 +85,24 @@ TEST(RunRecord, ALongRunKeepsAtMostTheBoundEvenlyWithItsStartAndEnd)
         }
     }
 }
+
+TEST(RunRecord, EachVesselKeepsItsTrackWhenTheVesselListChanges)
+{
+    // The record finds a vessel's track by its place in the host's list; a vessel gone
+    // moves the ones after it up, and each goes on in its own track.
+    sim::ScenarioRun run(buildTree(), sim::readScenario(buildTree() / "Scenarios" / "Veskar" / "payload-release.scn"));
+    std::vector<std::string> heard;
+    app::RunRecord record(1.0, true, [&](const std::string& v, const app::TrackSample&) { heard.push_back(v); });
+    record.observe(run.host());
+    run.host().destroyVessel(*run.host().findVessel("Veskar1"));
+    run.host().step(1.0);
+    record.observe(run.host());
+    EXPECT_EQ(heard, (std::vector<std::string>{"Veskar1", "Canister", "Canister"}));
+    ASSERT_EQ(record.names(), (std::vector<std::string>{"Veskar1", "Canister"}));
+    ASSERT_EQ(record.tracks()[1].size(), 2u);
+    EXPECT_EQ(record.tracks()[0].size(), 1u);
+    const app::TrackSample& after = record.tracks()[1][1];
+    EXPECT_EQ(after.time, 1.0);
+    EXPECT_EQ(after.body.members, std::vector<std::string>{"Canister"});  // free now, its own body
+    EXPECT_TRUE(after.dockedTo.empty());
+}

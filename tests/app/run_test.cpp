@@ -44,13 +44,14 @@ std::filesystem::path writeEditedDefault(const testing_support::ScratchTree& tre
     return tree.write("bad.scn", text);
 }
 
-const sim::HostEvent* findEvent(const sim::Host& host, sim::EventKind kind)
+// The first undocking, with its time.
+std::pair<double, const sim::UndockEvent*> firstUndock(const sim::Host& host)
 {
     for (const auto& e : host.events().all()) {
-        if (e.kind == kind)
-            return &e;
+        if (const auto* undock = e.as<sim::UndockEvent>())
+            return {e.time, undock};
     }
-    return nullptr;
+    return {0.0, nullptr};
 }
 
 }  // namespace
@@ -64,19 +65,20 @@ TEST(DefaultRun, ReleasesInTheStepBeforeTheAngleFallsThroughZero)
     ASSERT_NE(view.tether, nullptr);
     run.run({dt, -1.0}, [&](double t) { angles.emplace_back(t, app::currentPayloadAngle(run.host(), view)); });
 
-    const sim::HostEvent* release = findEvent(run.host(), sim::EventKind::Undock);
+    const auto [releaseTime, release] = firstUndock(run.host());
     ASSERT_NE(release, nullptr);
-    EXPECT_EQ(release->vessel, "Veskar1");
-    EXPECT_EQ(release->port, 4);
+    EXPECT_EQ(release->ports.vessel, "Veskar1");
+    EXPECT_EQ(release->vesselClass, "Veskar");
+    EXPECT_EQ(release->ports.port, 4);
     // The angle the step started with: positive, and less than one step's turn relative to
     // the local vertical, (w - n) dt = (0.015 - 7672.6 / 6771000) * 0.1 = 0.00139 rad.
     const double angle = app::payloadAngle(release->vesselPosGlobal, release->vesselVelGlobal, release->portPosGlobal,
-                                           release->superstructureCgGlobal);
+                                           release->cgPosGlobal);
     EXPECT_GT(angle, 0.0);
     EXPECT_LT(angle, (0.015 - 7672.6 / 6771000.0) * dt * 1.01);
     // And the step before had a larger angle: the swing was falling towards zero.
     const auto before = std::find_if(angles.begin(), angles.end(),
-                                     [&](const auto& a) { return std::abs(a.first - (release->time - dt)) < 1e-9; });
+                                     [&](const auto& a) { return std::abs(a.first - (releaseTime - dt)) < 1e-9; });
     ASSERT_NE(before, angles.end());
     EXPECT_GT(before->second, angle);
     EXPECT_LT(2 * angle - before->second, 0.0);  // the plug-in's one-step extrapolation
@@ -98,7 +100,7 @@ TEST(DefaultRun, SavedAndReloadedRunMatchesTheStraightRun)
     // scenario reopens the dialog and arms it again where it was armed.
     sim::ScenarioRun straight(buildTree(), defaultScenario());
     straight.run({0.1, 200.0});
-    const sim::HostEvent* straightRelease = findEvent(straight.host(), sim::EventKind::Undock);
+    const auto [straightTime, straightRelease] = firstUndock(straight.host());
     ASSERT_NE(straightRelease, nullptr);
 
     for (const double saveTime : {7.0, 30.0, 100.0}) {
@@ -116,11 +118,10 @@ TEST(DefaultRun, SavedAndReloadedRunMatchesTheStraightRun)
         // the release when saved at 30 s, with this compiler. 1e-8 m/s leaves room for
         // that rounding and none for a step's difference (gravity alone, 8.5 m/s² there,
         // changes the velocity by 0.85 m/s in a step).
-        const sim::HostEvent* release = saveTime < straightRelease->time ? findEvent(second.host(), sim::EventKind::Undock)
-                                                                          : findEvent(first.host(), sim::EventKind::Undock);
+        const auto [time, release] = saveTime < straightTime ? firstUndock(second.host()) : firstUndock(first.host());
         ASSERT_NE(release, nullptr);
-        const double offset = saveTime < straightRelease->time ? saveTime : 0.0;
-        EXPECT_NEAR(release->time + offset, straightRelease->time, 1e-9);
+        const double offset = saveTime < straightTime ? saveTime : 0.0;
+        EXPECT_NEAR(time + offset, straightTime, 1e-9);
         EXPECT_VEC_NEAR(release->mateVelGlobal, straightRelease->mateVelGlobal, 1e-8);
         EXPECT_VEC_NEAR(release->matePosGlobal, straightRelease->matePosGlobal, 1e-6);
 

@@ -10,10 +10,10 @@
 #include <string>
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "app/commands.h"
 #include "app/run_record.h"
+#include "app/report_text.h"
 #include "app/run_report.h"
 #include "app/track_output.h"
 #include "sim/core/run_errors.h"
@@ -179,12 +179,13 @@ TEST_F(SpoiltRun, TheTextReportListsEveryMemberOfAWhole)
     run.run({0.5, 1.0});
     app::RunRecord record(1.0);
     record.observe(run.host());
-    nlohmann::ordered_json report = app::runReport(run, record, 0.5);
-    ASSERT_EQ(report["vessels"].size(), 2u);
-    // The whole's figures as one member has them are NaN, which equals nothing, not even
-    // itself: the members were matched by those figures, and this one was left out.
-    report["vessels"][1]["superstructure"]["pos"][0] = kNaN;
-    const std::string text = app::renderRunReport(report);
+    app::RunReport report = app::runReport(run, record, 0.5);
+    ASSERT_EQ(report.vessels.size(), 2u);
+    ASSERT_EQ(report.bodies.size(), 1u);
+    // The whole's figures NaN, which equals nothing, not even itself: members matched by
+    // those figures would be left out.
+    report.bodies[0].body.cgPosGlobal.x = kNaN;
+    const std::string text = app::reportText(report);
     EXPECT_NE(text.find("  BoxA (Box), 1000.0 kg, docked to BoxB (port 0 to 0)"), std::string::npos) << text;
     EXPECT_NE(text.find("  BoxB (Box), 1000.0 kg, docked to BoxA (port 0 to 0)"), std::string::npos) << text;
 }

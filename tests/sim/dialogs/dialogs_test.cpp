@@ -3,6 +3,7 @@
 // tell their sink.
 
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -209,12 +210,26 @@ TEST_F(DialogsTest, OnlyALoadedPluginsResourcesOpen)
 
 namespace {
 
+// "<kind> <text>" for a dialog's event.
+std::string line(const sim::DialogOpenEvent& e)
+{
+    return "dialog-open " + e.title;
+}
+std::string line(const sim::DialogCloseEvent& e)
+{
+    return "dialog-close " + e.title;
+}
+std::string line(const sim::ControlTextEvent& e)
+{
+    return "control-text " + e.text;
+}
+
 // Writes down what it hears: "<kind> <text>".
 class RecordingSink final : public sim::DialogEventSink {
 public:
-    void dialogEvent(sim::EventKind kind, const std::string& text) override
+    void dialogEvent(Event event) override
     {
-        heard.push_back(std::string(sim::eventKindName(kind)) + " " + text);
+        heard.push_back(std::visit([](const auto& e) { return line(e); }, event));
     }
     std::vector<std::string> heard;
 };
@@ -258,8 +273,15 @@ TEST_F(DialogsTest, TheHostLogsDialogEventsAtItsTime)
     oapiCloseDialog(h);
     std::vector<std::string> logged;
     for (const sim::HostEvent& e : host.events().all()) {
-        EXPECT_EQ(e.time, 0.5) << e.text;
-        logged.push_back(std::string(sim::eventKindName(e.kind)) + " " + e.text);
+        EXPECT_EQ(e.time, 0.5);
+        logged.push_back(std::visit(
+            [](const auto& d) {
+                if constexpr (requires { line(d); })
+                    return line(d);
+                else
+                    return std::string("another kind");
+            },
+            e.detail));
     }
     EXPECT_EQ(logged, (std::vector<std::string>{"dialog-open Sample \xB0", "control-text Stop", "dialog-close Sample \xB0"}));
 }

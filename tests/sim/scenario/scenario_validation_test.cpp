@@ -65,7 +65,7 @@ std::string shadeBurn()
 const sim::HostEvent* actionEvent(const sim::Host& host, const std::string& textStart)
 {
     for (const auto& e : host.events().all()) {
-        if (e.kind == sim::EventKind::Action && e.text.rfind(textStart, 0) == 0)
+        if (const auto* a = e.as<sim::ActionEvent>(); a && a->line.rfind(textStart, 0) == 0)
             return &e;
     }
     return nullptr;
@@ -208,8 +208,8 @@ TEST(ScenarioActions, EveryActionRunsAtTheFirstBoundaryAtOrAfterItsTime)
         const sim::HostEvent* e = actionEvent(run.host(), x.action);
         ASSERT_NE(e, nullptr) << x.action;
         EXPECT_DOUBLE_EQ(e->time, x.ran) << x.action;
-        EXPECT_DOUBLE_EQ(e->scheduled, x.due) << x.action;
-        EXPECT_EQ(e->text, x.text);
+        EXPECT_DOUBLE_EQ(e->as<sim::ActionEvent>()->scheduled, x.due) << x.action;
+        EXPECT_EQ(e->as<sim::ActionEvent>()->line, x.text);
         EXPECT_GE(e->time, previous);
         previous = e->time;
         const auto& all = run.host().events().all();
