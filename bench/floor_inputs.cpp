@@ -35,8 +35,8 @@ Body bodyOf(sim::Host& host, const std::vector<sim::VesselRecord*>& group)
     sim::Composite c;
     c.build(group);
     Body b;
-    b.pos = c.cgGlobal;
-    b.vel = c.velGlobal;
+    b.pos = c.cgPosGlobal;
+    b.vel = c.cgVelGlobal;
     const sim::Quat q = sim::fromMatrix(group.front()->state().rotBodyToGlobal);
     b.q = {q.w, q.x, q.y, q.z};
     b.omega = group.front()->state().omegaBody;

@@ -57,8 +57,8 @@ void measureBody(Body& b, Composite& scratch)
     } else {
         scratch.buildMassProperties(b.members);
         b.mass = scratch.mass;
-        b.cgPosGlobal = scratch.cgGlobal;
-        b.cgVelGlobal = scratch.velGlobal;
+        b.cgPosGlobal = scratch.cgPosGlobal;
+        b.cgVelGlobal = scratch.cgVelGlobal;
     }
     b.forgetOrbit();
 }

@@ -31,8 +31,8 @@ void Composite::buildMassProperties(std::span<VesselRecord* const> vessels)
         momentum += m.mass * v->state().velGlobal;
     }
     cgRoot = mass > 0.0 ? weighted / mass : VECTOR3{0.0, 0.0, 0.0};
-    cgGlobal = root.posGlobal + root.rotBodyToGlobal * cgRoot;
-    velGlobal = mass > 0.0 ? momentum / mass : root.velGlobal;
+    cgPosGlobal = root.posGlobal + root.rotBodyToGlobal * cgRoot;
+    cgVelGlobal = mass > 0.0 ? momentum / mass : root.velGlobal;
 
     if (members.size() == 1) {  // a lone vessel: its own inertia
         inertia = vesselInertia(*vessels.front());
@@ -55,7 +55,7 @@ void Composite::build(std::span<VesselRecord* const> vessels)
     for (const MemberPose& m : members) {
         const Mat3 own = rotateTensor(m.rotToRoot, vesselInertia(*m.vessel));
         const KinematicState& s = m.vessel->state();
-        L += root.rotBodyToGlobal * (own * (m.rotToRoot * s.omegaBody)) + m.mass * crossp(s.posGlobal - cgGlobal, s.velGlobal - velGlobal);
+        L += root.rotBodyToGlobal * (own * (m.rotToRoot * s.omegaBody)) + m.mass * crossp(s.posGlobal - cgPosGlobal, s.velGlobal - cgVelGlobal);
     }
     angularMomentumGlobal = L;
 }
@@ -78,7 +78,7 @@ void makeRigid(const Composite& c)
     const VECTOR3 omegaGlobal = root.rotBodyToGlobal * omegaRoot;
     for (const MemberPose& m : c.members) {
         KinematicState& s = m.vessel->changeState();
-        s.velGlobal = c.velGlobal + crossp(omegaGlobal, s.posGlobal - c.cgGlobal);
+        s.velGlobal = c.cgVelGlobal + crossp(omegaGlobal, s.posGlobal - c.cgPosGlobal);
         s.omegaBody = m.rotToRoot.tmul(omegaRoot);
     }
 }

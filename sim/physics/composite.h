@@ -23,8 +23,8 @@ struct Composite {
     double mass = 0.0;                // [kg]
     VECTOR3 cgRoot{};                 // centre of gravity, root frame [m]
     Mat3 inertia = zeroMatrix();      // about the centre of gravity, root frame [kg m^2]
-    VECTOR3 cgGlobal{};               // [m]
-    VECTOR3 velGlobal{};              // velocity of the centre of gravity [m/s]
+    VECTOR3 cgPosGlobal{};               // [m]
+    VECTOR3 cgVelGlobal{};            // velocity of the centre of gravity [m/s]
     VECTOR3 angularMomentumGlobal{};  // about the centre of gravity, global frame [kg m^2/s]
 
     // Builds the composite of `vessels` (root first) from their current states.

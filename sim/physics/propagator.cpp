@@ -93,8 +93,8 @@ void Propagator::stepGroup(std::span<VesselRecord* const> group, double dt, cons
             loads.inertia = composite_.inertia;
             loads.rotates = invert(loads.inertia, loads.inertiaInverse);
             const KinematicState& root = group.front()->state();
-            s.posGlobal = composite_.cgGlobal;
-            s.velGlobal = composite_.velGlobal;
+            s.posGlobal = composite_.cgPosGlobal;
+            s.velGlobal = composite_.cgVelGlobal;
             s.qBodyToGlobal = fromMatrix(root.rotBodyToGlobal);
             s.omegaBody = root.omegaBody;
         }

@@ -60,8 +60,8 @@ protected:
             whole.build(members);
             const sim::VesselRecord& alone = *members.front();
             const bool docked = members.size() > 1;
-            const VECTOR3 cgPosGlobal = docked ? whole.cgGlobal : alone.state().posGlobal;  // [m]
-            const VECTOR3 cgVelGlobal = docked ? whole.velGlobal : alone.state().velGlobal;  // [m/s]
+            const VECTOR3 cgPosGlobal = docked ? whole.cgPosGlobal : alone.state().posGlobal;  // [m]
+            const VECTOR3 cgVelGlobal = docked ? whole.cgVelGlobal : alone.state().velGlobal;  // [m/s]
             EXPECT_EQ(b.mass, docked ? whole.mass : alone.mass());
             EXPECT_VEC_NEAR(b.cgPosGlobal, cgPosGlobal, 0.0);
             EXPECT_VEC_NEAR(b.cgVelGlobal, cgVelGlobal, 0.0);

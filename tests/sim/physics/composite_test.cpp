@@ -99,7 +99,7 @@ TEST(Composite, MassCentreAndInertiaAreTheParallelAxisSums)
         // offsets: 1e-8 m on the centre, m |d| 1e-9 ~ 1e-5 kg m^2 on the inertia.
         EXPECT_DOUBLE_EQ(whole.mass, k.mass);
         EXPECT_VEC_NEAR(whole.cgRoot, k.cgRoot, 1e-8);
-        EXPECT_VEC_NEAR(whole.cgGlobal, p0 + R0 * k.cgRoot, 1e-8);
+        EXPECT_VEC_NEAR(whole.cgPosGlobal, p0 + R0 * k.cgRoot, 1e-8);
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 3; ++j)
                 EXPECT_NEAR(whole.inertia(i, j), k.inertia(i, j), 1e-4) << "I(" << i << ", " << j << ")";

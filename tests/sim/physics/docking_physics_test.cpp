@@ -44,7 +44,7 @@ protected:
         sim::Composite c;
         c.build(std::vector<sim::VesselRecord*>{anchor, tip});
         const VECTOR3 cgTarget{r400, 0, 0}, vcg{0, circularSpeed(r400), 0}, w{0, 0, omega};
-        const VECTOR3 shift = cgTarget - c.cgGlobal;
+        const VECTOR3 shift = cgTarget - c.cgPosGlobal;
         for (auto* v : {anchor, tip}) {
             v->changeState().posGlobal += shift;
             v->changeState().velGlobal = vcg + crossp(w, v->state().posGlobal - cgTarget);
@@ -98,15 +98,15 @@ TEST_F(SpinningPair, MembersShareTheMotionOfTheWhole)
     c.build(std::vector<sim::VesselRecord*>{anchor, tip});
     const VECTOR3 w = anchor->state().rotBodyToGlobal * anchor->state().omegaBody;
     EXPECT_NEAR(length(w), 0.015, 1e-6);
-    EXPECT_VEC_NEAR(tip->state().velGlobal, c.velGlobal + crossp(w, tip->state().posGlobal - c.cgGlobal), 1e-9);
+    EXPECT_VEC_NEAR(tip->state().velGlobal, c.cgVelGlobal + crossp(w, tip->state().posGlobal - c.cgPosGlobal), 1e-9);
     VECTOR3 cgA{}, cgT{};
     EXPECT_TRUE(anchor->iface->GetSuperstructureCG(cgA));
     EXPECT_TRUE(tip->iface->GetSuperstructureCG(cgT));
     VECTOR3 gA{}, gT{};
     anchor->iface->Local2Global(cgA, gA);
     tip->iface->Local2Global(cgT, gT);
-    EXPECT_VEC_NEAR(gA, c.cgGlobal, 1e-6);
-    EXPECT_VEC_NEAR(gT, c.cgGlobal, 1e-6);
+    EXPECT_VEC_NEAR(gA, c.cgPosGlobal, 1e-6);
+    EXPECT_VEC_NEAR(gT, c.cgPosGlobal, 1e-6);
     VESSELSTATUS2 vs{};
     vs.version = 2;
     tip->iface->GetStatusEx(&vs);

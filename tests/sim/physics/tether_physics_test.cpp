@@ -89,5 +89,5 @@ TEST(TetherInFlight, CatchingAPayloadConservesMomentumAndAngularMomentum)
     EXPECT_VEC_NEAR(wTether, payload.state().rotBodyToGlobal * payload.state().omegaBody, 1e-12);
     sim::Composite whole;
     whole.build(std::vector<sim::VesselRecord*>{&tether, &payload});
-    EXPECT_VEC_NEAR(payload.state().velGlobal, whole.velGlobal + crossp(wTether, payload.state().posGlobal - whole.cgGlobal), 1e-9);
+    EXPECT_VEC_NEAR(payload.state().velGlobal, whole.cgVelGlobal + crossp(wTether, payload.state().posGlobal - whole.cgPosGlobal), 1e-9);
 }
