@@ -1,83 +1,23 @@
 #include "app/tui/session.h"
 
-#include <algorithm>
-#include <stdexcept>
-#include <variant>
-
 #include "app/display_text.h"
-#include "app/output_check.h"
-#include "app/output_file.h"
 #include "app/tui/snapshot.h"
 #include "sim/base/shown_text.h"
 
 namespace app::tui {
 
-namespace {
-
-constexpr double kStepSlack = 1e-9;  // of a step: what rounding may leave of a whole one
-
-// Writes the whole text, or leaves any earlier file as it was and says why.
-std::string writeFile(const std::filesystem::path& file, const std::string& text)
-{
-    try {
-        writeFileAtomically(file, text);
-        return "";
-    } catch (const std::runtime_error& e) {
-        return sim::shownText(e.what(), sim::kShownMessageLength);  // it names the file as typed
-    }
-}
-
-// Why the state may not be saved to `file` (it is the scenario, read-only, ...: see
-// checkOutputs); empty when it may.
-std::string refusal(const std::filesystem::path& file, const RunInputs& inputs)
-{
-    try {
-        checkOutputs({{"", file}}, inputs);
-        return "";
-    } catch (const std::runtime_error& e) {
-        return e.what();
-    }
-}
-
-}  // namespace
-
-sim::Scenario startingActionsOnly(sim::Scenario scenario)
-{
-    std::erase_if(scenario.actions, [](const sim::ScenarioAction& a) { return a.time > 0.0 || std::holds_alternative<sim::EndAction>(a.action); });
-    return scenario;
-}
-
 Session::Session(sim::ScenarioRun& run, SessionOptions options)
-    : run_(run), options_(std::move(options)), paused_(options_.paused)
+    : run_(run), options_(std::move(options)), live_(run, {options_.step, options_.paused, false})
 {
-    run_.checkStep(options_.step);  // the range `run` has too, and the scenario's spins
-    run_.runDueActions();
 }
 
 void Session::advance(double wallSeconds, const std::function<bool()>& outOfTime)
 {
-    if (paused_ || prompt_) {
-        owed_ = 0.0;
+    if (prompt_) {
+        live_.holdStill();
         return;
     }
-    owed_ += std::clamp(wallSeconds, 0.0, kLongestCatchUp) * timeAcceleration();
-    while (owed_ >= options_.step * (1.0 - kStepSlack)) {
-        if (outOfTime && outOfTime()) {
-            behind_ = true;
-            owed_ = 0.0;
-            return;
-        }
-        stepOnce();
-        owed_ -= options_.step;
-    }
-    behind_ = false;
-}
-
-// The host is stepped directly rather than through ScenarioRun::run: the session has no
-// scripted actions to run between steps, and every step is exactly one fixed step long.
-void Session::stepOnce()
-{
-    run_.host().step(options_.step);
+    live_.advance(wallSeconds, outOfTime);
 }
 
 ViewModel Session::view()
@@ -86,8 +26,8 @@ ViewModel Session::view()
     v.scenario = sim::shownText(utf8Path(run_.scenario().file.filename()), sim::kShownTextLength);
     snapshotHost(run_.host(), v);
     v.timeAcceleration = timeAcceleration();
-    v.paused = paused_;
-    v.behind = behind_;
+    v.paused = live_.paused();
+    v.behind = live_.behind();
     v.menu = menu_;
     v.quitPrompt = prompt_;
     return v;
@@ -101,7 +41,7 @@ void Session::quit()
         return;
     }
     const std::filesystem::path file(name);
-    if (std::string problem = refusal(file, {run_.scenario().file, run_.host().root()}); !problem.empty()) {
+    if (std::string problem = live_.saveRefusal(file); !problem.empty()) {
         prompt_->askingOverwrite = false;
         prompt_->problem = std::move(problem);
         return;
@@ -113,7 +53,7 @@ void Session::quit()
         return;
     }
     prompt_->askingOverwrite = false;
-    if (std::string problem = writeFile(file, sim::formatScenario(run_.saved())); !problem.empty()) {
+    if (std::string problem = live_.save(file); !problem.empty()) {
         prompt_->problem = std::move(problem);
         return;
     }

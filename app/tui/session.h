@@ -1,6 +1,6 @@
-// An interactive session: a scenario's run stepped in real time (or faster) at a fixed
-// step, driven by the user's keys, seen through view models. No terminal in here: the
-// caller reads the clock and the keys and draws.
+// The terminal view's session: the live session (app/live) driven by the user's keys, with
+// the terminal's own custom command list and quit prompt, seen through view models. No
+// terminal in here: the caller reads the clock and the keys and draws.
 #pragma once
 
 #include <filesystem>
@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/live/session.h"
 #include "app/tui/keys.h"
 #include "app/tui/view_model.h"
 #include "sim/scenario/scenario_run.h"
@@ -21,13 +22,12 @@ struct SessionOptions {
 };
 
 constexpr int kTimeAccelerations[] = {1, 10, 100, 1000};
-// The longest stretch of real time one advance() catches up with [s].
-constexpr double kLongestCatchUp = 1.0;
+using live::kLongestCatchUp;
 
 // The scenario as a session runs it: the user acts here, not the script, so of its
 // actions only those at time 0 stay (with them a saved scenario reopens its dialogs), and
 // no end.
-sim::Scenario startingActionsOnly(sim::Scenario scenario);
+using live::startingActionsOnly;
 
 class Session {
 public:
@@ -51,24 +51,18 @@ public:
     const std::filesystem::path& savedTo() const { return savedTo_; }
 
     int timeAcceleration() const { return kTimeAccelerations[acceleration_]; }
-    bool paused() const { return paused_; }
+    bool paused() const { return live_.paused(); }
 
 private:
-    void stepOnce();
     void pressInView(const Key& key);
     void pressInMenu(const Key& key);
     void pressInPrompt(const Key& key);
-    void tapVesselKey(DWORD scanCode);
-    void switchFocus();
-    void runCommand(std::size_t index);
     void quit();
 
     sim::ScenarioRun& run_;
     SessionOptions options_;
+    live::Session live_;
     int acceleration_ = 0;  // into kTimeAccelerations
-    bool paused_ = false;
-    bool behind_ = false;
-    double owed_ = 0.0;     // simulation time due but not yet stepped [s]
     std::optional<CommandMenu> menu_;
     std::optional<QuitPrompt> prompt_;
     bool finished_ = false;

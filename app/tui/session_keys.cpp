@@ -13,12 +13,6 @@ namespace {
 
 constexpr std::size_t kLongestFileName = 4096;  // [bytes]
 
-HWND topDialog(sim::Host& host)
-{
-    const std::vector<HWND> open = host.dialogs().openDialogs();
-    return open.empty() ? nullptr : open.back();
-}
-
 bool isChar(const Key& key, char c)
 {
     return key.kind == Key::Kind::Char && key.ch == static_cast<unsigned char>(c);
@@ -41,26 +35,21 @@ void Session::press(const Key& key)
 
 void Session::pressInView(const Key& key)
 {
-    sim::Host& host = run_.host();
     switch (key.kind) {
     case Key::Kind::F4:
         menu_ = CommandMenu{};
         return;
     case Key::Kind::Enter:
-        if (HWND d = topDialog(host))
-            host.dialogs().pressEnter(d);
-        else
-            tapVesselKey(OAPI_KEY_RETURN);
+        if (!live_.pressEnterOnDialog())
+            live_.tapVesselKey(OAPI_KEY_RETURN);
         return;
     case Key::Kind::Escape:
-        if (HWND d = topDialog(host))
-            host.dialogs().pressEscape(d);
-        else
-            tapVesselKey(OAPI_KEY_ESCAPE);
+        if (!live_.pressEscapeOnDialog())
+            live_.tapVesselKey(OAPI_KEY_ESCAPE);
         return;
     case Key::Kind::Tab:
     case Key::Kind::F3:
-        switchFocus();
+        live_.switchFocus();
         return;
     case Key::Kind::Char:
         break;
@@ -75,9 +64,10 @@ void Session::pressInView(const Key& key)
     else if (isChar(key, '-') || isChar(key, '_'))
         acceleration_ = std::max(acceleration_ - 1, 0);
     else if (isChar(key, ' '))
-        paused_ = !paused_;
+        live_.setPaused(!live_.paused());
     else if (const auto code = vesselScanCode(key.ch))
-        tapVesselKey(*code);
+        live_.tapVesselKey(*code);
+    live_.setTimeAcceleration(kTimeAccelerations[acceleration_]);
 }
 
 void Session::pressInMenu(const Key& key)
@@ -93,8 +83,7 @@ void Session::pressInMenu(const Key& key)
     case Key::Kind::Enter: {
         const auto index = static_cast<std::size_t>(menu_->selected);
         menu_.reset();
-        if (index < count)
-            runCommand(index);
+        live_.runCommand(index);
         return;
     }
     case Key::Kind::Escape:
@@ -139,39 +128,6 @@ void Session::pressInPrompt(const Key& key)
     default:
         return;
     }
-}
-
-void Session::tapVesselKey(DWORD scanCode)
-{
-    sim::Host& host = run_.host();
-    if (!host.focus())
-        return;
-    host.pressKey(*host.focus(), scanCode, true);
-    host.pressKey(*host.focus(), scanCode, false);
-}
-
-void Session::switchFocus()
-{
-    sim::Host& host = run_.host();
-    const std::size_t n = host.vesselCount();
-    if (n == 0)
-        return;
-    std::size_t next = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (host.vesselAt(i) == host.focus())
-            next = (i + 1) % n;
-    }
-    host.setFocus(*host.vesselAt(next));
-}
-
-void Session::runCommand(std::size_t index)
-{
-    sim::Host& host = run_.host();
-    // Run by id rather than picked by label, so that of two commands with one label the
-    // chosen one runs.
-    const sim::CustomCommand& command = host.customCommands().list()[index];
-    host.events().add({host.simTime(), sim::CommandEvent{command.label}});
-    host.customCommands().run(command.id);
 }
 
 }  // namespace app::tui
