@@ -22,6 +22,7 @@ const std::map<std::string, std::string> kUsage{
             "[--plot FILE]"},
     {"inspect", "veskar-sim [--root DIR] inspect CLASS [--json]"},
     {"interactive", "veskar-sim [--root DIR] interactive [SCENARIO] [--step S] [--save FILE] [--paused]"},
+    {"view", "veskar-sim [--root DIR] view [SCENARIO] [--step S] [--port N] [--listen ADDR] [--no-actions]"},
     {"help", "veskar-sim help [COMMAND]"},
 };
 
@@ -56,6 +57,20 @@ void addRunOptions(CLI::App& cmd, RunCommandOptions& run)
     cmd.add_option("--plot", run.plot, "draw the run to FILE: the payload angle, the tether's swing, the orbits (PNG, needs gnuplot)")
         ->check(fileName());
 }
+
+#if VESKAR_WEB_VIEW
+
+void addViewOptions(CLI::App& cmd, ViewOptions& view)
+{
+    cmd.add_option("SCENARIO", view.scenario,
+                   "scenario file, or a path below Scenarios/ (default: the bundled payload release)");
+    cmd.add_option("--step", view.step, "fixed time step [s]")->check(inRange(kStepRange, "0.001 to 10"));
+    cmd.add_option("--port", view.port, "TCP port (default 0: a free one)")->check(CLI::Range(0, 65535));
+    cmd.add_option("--listen", view.listen, "address to serve on (default 127.0.0.1; anything else is reachable by others)")
+        ->check(CLI::ValidIPV4 | CLI::Validator([](std::string& a) { return a == "::1" || a == "::" ? "" : "not an address"; }, "ADDR"));
+    cmd.add_flag("--no-actions", view.noActions, "leave the scenario's scripted actions out (but for those at its start)");
+}
+#endif
 
 // The command the arguments name, for the usage line of a mistake ("" for none).
 std::string commandMeant(const CLI::App& cli)
@@ -105,6 +120,10 @@ Invocation parseCommandLine(int argc, const char* const* argv, const std::filesy
         ->check(fileName());
     interactiveCmd->add_flag("--paused", inv.interactive.paused, "start with the simulation paused");
 #endif
+#if VESKAR_WEB_VIEW
+    CLI::App* viewCmd = cli.add_subcommand("view", "run a scenario live and serve it to a browser (prints the URL to open)");
+    addViewOptions(*viewCmd, inv.view);
+#endif
     CLI::App* helpCmd = cli.add_subcommand("help", "show the help of the program or of one command");
     std::string topic;
     helpCmd->add_option("COMMAND", topic, "the command");
@@ -134,7 +153,7 @@ Invocation parseCommandLine(int argc, const char* const* argv, const std::filesy
         } else {
             const auto subs = cli.get_subcommands([&](CLI::App* s) { return s->get_name() == topic; });
             if (subs.empty())
-                throw UsageError("'" + topic + "' is not a command (run, inspect, interactive, help)", usageOf("help"));
+                throw UsageError("'" + topic + "' is not a command (run, inspect, interactive, view, help)", usageOf("help"));
             inv.text = subs.front()->help();
         }
         return inv;
@@ -150,6 +169,12 @@ Invocation parseCommandLine(int argc, const char* const* argv, const std::filesy
         if (json)
             throw UsageError("--json has no meaning for the interactive view", usageOf("interactive"));
         inv.command = Invocation::Command::Interactive;
+#endif
+#if VESKAR_WEB_VIEW
+    } else if (viewCmd->parsed()) {
+        if (json)
+            throw UsageError("--json has no meaning for the web view", usageOf("view"));
+        inv.command = Invocation::Command::View;
 #endif
     } else {
         inv.command = Invocation::Command::DefaultRun;

@@ -13,6 +13,9 @@
 #if VESKAR_INTERACTIVE
 #include "app/tui/interactive_command.h"
 #endif
+#if VESKAR_WEB_VIEW
+#include "app/web/view_command.h"
+#endif
 
 namespace app {
 
@@ -20,13 +23,16 @@ constexpr int kExitInputError = 1;
 constexpr int kExitUsage = 2;
 
 struct Invocation {
-    enum class Command { DefaultRun, Run, Inspect, Interactive, Help, Version };
+    enum class Command { DefaultRun, Run, Inspect, Interactive, View, Help, Version };
     Command command = Command::DefaultRun;
     std::filesystem::path root;  // the installation folder
     RunCommandOptions run;       // the default run's and `run`'s options
     InspectOptions inspect;
 #if VESKAR_INTERACTIVE
     InteractiveOptions interactive;
+#endif
+#if VESKAR_WEB_VIEW
+    ViewOptions view;
 #endif
     std::string text;            // for Help and Version: what to print
 };

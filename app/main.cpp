@@ -25,6 +25,9 @@ std::string inputOf(const app::Invocation& inv)
 #if VESKAR_INTERACTIVE
     case Command::Interactive: return scenario(inv.interactive.scenario);
 #endif
+#if VESKAR_WEB_VIEW
+    case Command::View: return scenario(inv.view.scenario);
+#endif
     default: return "the command line";
     }
 }
@@ -54,6 +57,11 @@ int main(int argc, char** argv)
         case Command::Interactive: return app::runInteractive(inv.root, inv.interactive, std::cout);
 #else
         case Command::Interactive: break;
+#endif
+#if VESKAR_WEB_VIEW
+        case Command::View: return app::runView(inv.root, inv.view, std::cout, std::cerr);
+#else
+        case Command::View: break;
 #endif
         }
         return app::kExitUsage;

@@ -100,16 +100,18 @@ void snapshotHost(sim::Host& host, ViewModel& view)
     const std::size_t warningLines = warnings.kept().size() + (warnings.leftOut() > 0 ? 1 : 0);
     for (std::size_t i = warningLines - std::min(warningLines, kEventsKept - events); i < warningLines; ++i) {
         if (i == warnings.kept().size()) {
-            view.events.push_back({0.0, "warning: ... and " + std::to_string(warnings.leftOut()) + " more warnings"});
+            view.events.push_back({0.0, "warning: ... and " + std::to_string(warnings.leftOut()) + " more warnings", "warning"});
             continue;
         }
         std::string text = "warning: " + sim::shownText(app::utf8Lenient(warnings.kept()[i]), sim::kShownMessageLength);
         if (warnings.timesGiven(i) > 1)
             text += " (given " + std::to_string(warnings.timesGiven(i)) + " times)";
-        view.events.push_back({0.0, std::move(text)});
+        view.events.push_back({0.0, std::move(text), "warning"});
     }
-    for (std::size_t i = latest.size() - events; i < latest.size(); ++i)
-        view.events.push_back({latest[i].time, describeEvent(reported(latest[i]))});
+    for (std::size_t i = latest.size() - events; i < latest.size(); ++i) {
+        const ReportedEvent event = reported(latest[i]);
+        view.events.push_back({latest[i].time, describeEvent(event), kindName(event)});
+    }
     view.debugLine = fromWindows(host.debugString());
 }
 

@@ -53,6 +53,7 @@ struct DialogState {
 struct EventLine {
     double time = 0.0;  // [s]
     std::string text;
+    std::string kind;   // the report's name of its kind ("undock", "release"...), or "warning"
 };
 
 // The custom command list, while it is open.

@@ -1,0 +1,115 @@
+#include "app/web/frame_json.h"
+
+#include <cmath>
+
+#include "app/display_text.h"
+#include "app/docked_whole.h"
+#include "app/tui/snapshot.h"
+
+namespace app::web {
+
+namespace {
+
+using nlohmann::json;
+
+json number(double x)
+{
+    return std::isfinite(x) ? json(x) : json(nullptr);
+}
+
+json vector(const VECTOR3& v)
+{
+    return json::array({number(v.x), number(v.y), number(v.z)});
+}
+
+json orbitJson(const sim::Orbit& o)
+{
+    return {{"periapsisAltitude", number(o.periapsisAltitude)}, {"apoapsisAltitude", number(o.apoapsisAltitude)},
+            {"eccentricity", number(o.eccentricity)}, {"period", number(o.period)}, {"bound", o.bound}};
+}
+
+json bodyJson(sim::Host& host, const sim::VesselRecord& vessel)
+{
+    const sim::Body& body = host.bodyOf(vessel);
+    json members = json::array();
+    for (const sim::VesselRecord* m : body.members)
+        members.push_back(utf8Text(m->name()));
+    return {{"members", std::move(members)}, {"cgPosGlobal", vector(body.cgPosGlobal)},
+            {"cgVelGlobal", vector(body.cgVelGlobal)}, {"orbit", orbitJson(body.orbit())}};
+}
+
+json beaconJson(const BEACONLIGHTSPEC& b)
+{
+    const VECTOR3 none{NAN, NAN, NAN};  // a module's record without its vectors
+    return {{"posLocal", vector(b.pos ? *b.pos : none)}, {"colour", vector(b.col ? *b.col : none)},
+            {"size", number(b.size)}, {"shape", b.shape}, {"falloff", number(b.falloff)}, {"active", b.active}};
+}
+
+json dialogJson(const tui::DialogState& d)
+{
+    json controls = json::array();
+    for (const tui::ControlState& c : d.controls)
+        controls.push_back({{"id", c.id}, {"class", c.className}, {"text", c.text}, {"style", c.style},
+                            {"x", c.x}, {"y", c.y}, {"cx", c.cx}, {"cy", c.cy}});
+    return {{"title", d.title}, {"captionClose", d.captionClose}, {"cx", d.cx}, {"cy", d.cy},
+            {"controls", std::move(controls)}};
+}
+
+json eventsJson(const std::vector<tui::EventLine>& events)
+{
+    json list = json::array();
+    for (const tui::EventLine& e : events)
+        list.push_back({{"time", number(e.time)}, {"kind", e.kind}, {"text", e.text}});
+    return list;
+}
+
+json payloadAngle(const tui::ViewModel& view)
+{
+    if (!view.focus || !view.focus->tether)
+        return nullptr;
+    return number(view.focus->tether->payloadAngle);
+}
+
+}  // namespace
+
+json vesselJson(sim::Host& host, const sim::VesselRecord& v)
+{
+    const auto& s = v.state();
+    json rows = json::array();
+    for (int r = 0; r < 3; ++r)
+        rows.push_back({number(s.rotBodyToGlobal(r, 0)), number(s.rotBodyToGlobal(r, 1)), number(s.rotBodyToGlobal(r, 2))});
+    json docked = json::array();
+    for (const DockLink& link : dockLinks(v))
+        docked.push_back({{"port", link.port}, {"mate", utf8Text(link.mate)}, {"matePort", link.matePort}});
+    json beacons = json::array();
+    for (const BEACONLIGHTSPEC* b : v.beacons)
+        beacons.push_back(beaconJson(*b));
+    return {{"name", utf8Text(v.name())}, {"className", utf8Text(v.className())}, {"posGlobal", vector(s.posGlobal)},
+            {"rotBodyToGlobal", std::move(rows)}, {"dockedTo", std::move(docked)}, {"body", bodyJson(host, v)},
+            {"beacons", std::move(beacons)}};
+}
+
+json frameJson(sim::Host& host, const SessionState& session)
+{
+    tui::ViewModel view;
+    tui::snapshotHost(host, view);
+    json vessels = json::array();
+    for (std::size_t i = 0; i < host.vesselCount(); ++i)
+        vessels.push_back(vesselJson(host, *host.vesselAt(i)));
+    json f = {{"simTime", number(view.simTime)},
+              {"timeAcceleration", number(session.timeAcceleration)},
+              {"paused", session.paused},
+              {"behind", session.behind},
+              {"focus", host.focus() ? json(utf8Text(host.focus()->name())) : json(nullptr)},
+              {"camera", {{"posGlobal", vector(host.camera().posGlobal())}}},
+              {"vessels", std::move(vessels)},
+              {"payloadAngle", payloadAngle(view)},
+              {"events", eventsJson(view.events)},
+              {"commands", view.commands},
+              {"dialog", view.dialog ? dialogJson(*view.dialog) : json(nullptr)},
+              {"debugLine", view.debugLine},
+              {"runError", session.runError.empty() ? json(nullptr) : json(session.runError)}};
+    return f;
+}
+
+}  // namespace app::web

@@ -1,0 +1,62 @@
+// The custom-command menu and the open dialog, drawn from its controls at their template
+// positions (dialog units, scaled), its buttons going to the dialog procedure.
+
+const kScale = 2; // pixels per dialog unit
+
+function button(label, onClick) {
+  const b = document.createElement("button");
+  b.type = "button";
+  b.textContent = label;
+  b.onclick = onClick;
+  return b;
+}
+
+function place(element, c) {
+  element.classList.add("control");
+  element.style.left = c.x * kScale + "px";
+  element.style.top = c.y * kScale + "px";
+  element.style.width = c.cx * kScale + "px";
+  element.style.height = c.cy * kScale + "px";
+  return element;
+}
+
+function control(c, act) {
+  if (c.class === "button") return place(button(c.text, () => act({ type: "click", control: c.id })), c);
+  const span = document.createElement("span");
+  span.textContent = c.text;
+  return place(span, c);
+}
+
+function drawDialog(dialog, act) {
+  const box = document.createElement("div");
+  box.className = "dialog";
+  box.style.width = dialog.cx * kScale + "px";
+  const title = document.createElement("div");
+  title.className = "title";
+  title.textContent = dialog.title;
+  const client = document.createElement("div");
+  client.className = "client";
+  client.style.height = dialog.cy * kScale + "px";
+  client.append(...dialog.controls.map((c) => control(c, act)));
+  box.append(title, client);
+  return box;
+}
+
+export function commandsAndDialog(act) {
+  const commands = document.getElementById("commands");
+  const dialogArea = document.getElementById("dialog");
+  let shownCommands = "";
+  let shownDialog = "";
+  return (frame) => {
+    const labels = frame.commands.join("\n");
+    if (labels !== shownCommands) {
+      shownCommands = labels;
+      commands.replaceChildren(...frame.commands.map((label) => button(label, () => act({ type: "command", label }))));
+    }
+    const dialog = JSON.stringify(frame.dialog);
+    if (dialog !== shownDialog) {
+      shownDialog = dialog;
+      dialogArea.replaceChildren(...(frame.dialog ? [drawDialog(frame.dialog, act)] : []));
+    }
+  };
+}
