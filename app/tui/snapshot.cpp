@@ -94,23 +94,26 @@ void snapshotHost(sim::Host& host, ViewModel& view)
     // Input that did not stop the load (a bad mesh file, say) comes first, as of t = 0,
     // then the latest events: of all, the last kEventsKept lines.
     view.events.clear();
+    view.eventKinds.clear();
     const sim::WarningList& warnings = host.warningList();
     const auto& latest = host.events().latest();
     const std::size_t events = std::min(latest.size(), kEventsKept);
     const std::size_t warningLines = warnings.kept().size() + (warnings.leftOut() > 0 ? 1 : 0);
     for (std::size_t i = warningLines - std::min(warningLines, kEventsKept - events); i < warningLines; ++i) {
         if (i == warnings.kept().size()) {
-            view.events.push_back({0.0, "warning: ... and " + std::to_string(warnings.leftOut()) + " more warnings", "warning"});
+            view.events.push_back({0.0, "warning: ... and " + std::to_string(warnings.leftOut()) + " more warnings"});
             continue;
         }
         std::string text = "warning: " + sim::shownText(app::utf8Lenient(warnings.kept()[i]), sim::kShownMessageLength);
         if (warnings.timesGiven(i) > 1)
             text += " (given " + std::to_string(warnings.timesGiven(i)) + " times)";
-        view.events.push_back({0.0, std::move(text), "warning"});
+        view.events.push_back({0.0, std::move(text)});
     }
+    view.eventKinds.assign(view.events.size(), "warning");
     for (std::size_t i = latest.size() - events; i < latest.size(); ++i) {
         const ReportedEvent event = reported(latest[i]);
-        view.events.push_back({latest[i].time, describeEvent(event), kindName(event)});
+        view.events.push_back({latest[i].time, describeEvent(event)});
+        view.eventKinds.push_back(kindName(event));
     }
     view.debugLine = fromWindows(host.debugString());
 }

@@ -53,7 +53,6 @@ struct DialogState {
 struct EventLine {
     double time = 0.0;  // [s]
     std::string text;
-    std::string kind;   // the report's name of its kind ("undock", "release"...), or "warning"
 };
 
 // The custom command list, while it is open.
@@ -81,6 +80,7 @@ struct ViewModel {
     std::optional<CommandMenu> menu;
     std::optional<DialogState> dialog;  // the topmost open dialog
     std::vector<EventLine> events;      // the latest last
+    std::vector<std::string> eventKinds;  // of each of `events`: the report's name of its kind, or "warning"
     std::string debugLine;
     std::optional<QuitPrompt> quitPrompt;
 };

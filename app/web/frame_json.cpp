@@ -55,11 +55,11 @@ json dialogJson(const tui::DialogState& d)
             {"controls", std::move(controls)}};
 }
 
-json eventsJson(const std::vector<tui::EventLine>& events)
+json eventsJson(const tui::ViewModel& view)
 {
     json list = json::array();
-    for (const tui::EventLine& e : events)
-        list.push_back({{"time", number(e.time)}, {"kind", e.kind}, {"text", e.text}});
+    for (std::size_t i = 0; i < view.events.size(); ++i)
+        list.push_back({{"time", number(view.events[i].time)}, {"kind", view.eventKinds[i]}, {"text", view.events[i].text}});
     return list;
 }
 
@@ -104,7 +104,7 @@ json frameJson(sim::Host& host, const SessionState& session)
               {"camera", {{"posGlobal", vector(host.camera().posGlobal())}}},
               {"vessels", std::move(vessels)},
               {"payloadAngle", payloadAngle(view)},
-              {"events", eventsJson(view.events)},
+              {"events", eventsJson(view)},
               {"commands", view.commands},
               {"dialog", view.dialog ? dialogJson(*view.dialog) : json(nullptr)},
               {"debugLine", view.debugLine},

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <optional>
+#include <poll.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -107,6 +108,26 @@ public:
         if (reader_ >= 0)
             ::close(reader_);
         reader_ = -1;
+    }
+
+    // The next line of its standard output (without the newline), waiting up to `limit`
+    // for it; nothing when none came (the pipe closed, or the time ran out).
+    std::optional<std::string> readLine(std::chrono::seconds limit)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        std::string line;
+        while (reader_ >= 0 && std::chrono::steady_clock::now() < deadline) {
+            pollfd ready{reader_, POLLIN, 0};
+            if (::poll(&ready, 1, 10) <= 0)
+                continue;
+            char c = 0;
+            if (::read(reader_, &c, 1) != 1)
+                return std::nullopt;
+            if (c == '\n')
+                return line;
+            line += c;
+        }
+        return std::nullopt;
     }
 
     // Whether it is still running (polled, not waited for).
