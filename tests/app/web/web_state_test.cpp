@@ -125,3 +125,28 @@ TEST(WebState, TheStreamSendsWholeFramesAtMostThirtyASecond)
     // An upper bound only: the first frame at once, then one each 1/30 s at the most.
     EXPECT_LE(frames, 1 + static_cast<int>(std::ceil(wall * 30.0)));
 }
+
+// A state made not finite between two steps, as nothing the host accepts can make it now.
+TEST(WebState, AModuleErrorStopsTheRunTheFramesSayWhyAndTheServerGoesOn)
+{
+    WebView view(true);
+    view.runner.withSession([](app::live::Session& s) {
+        s.host().findVessel("Canister")->changeState().velGlobal.y = std::nan("");
+        s.setPaused(false);
+        return 0;
+    });
+    json f;
+    ASSERT_TRUE(waitUntilTrue([&] {
+        f = view.state();
+        return f.is_object() && !f["runError"].is_null();
+    }));
+    EXPECT_NE(f["runError"].get<std::string>().find("'Canister'"), std::string::npos) << f["runError"];
+    const json* canister = vesselNamed(f, "Canister");
+    ASSERT_NE(canister, nullptr);
+    EXPECT_TRUE((*canister)["body"]["cgVelGlobal"][1].is_null()) << (*canister)["body"].dump();
+    const double t = f["simTime"];
+    std::string body;
+    EXPECT_EQ(view.act({{"type", "pause"}, {"value", false}}, &body), 409);
+    EXPECT_NE(body.find("the run has stopped"), std::string::npos) << body;
+    EXPECT_EQ(view.state()["simTime"].get<double>(), t);  // no step after it
+}
