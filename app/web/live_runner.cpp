@@ -45,6 +45,13 @@ void LiveRunner::stop()
         thread_.join();
 }
 
+void LiveRunner::close()
+{
+    stop();
+    const std::lock_guard lock(mutex_);
+    closed_ = true;
+}
+
 void LiveRunner::loop()
 {
     auto last = Clock::now();
@@ -77,6 +84,8 @@ std::string LiveRunner::frame()
 ActionResult LiveRunner::act(const std::string& body)
 {
     const std::lock_guard lock(mutex_);
+    if (closed_)
+        return {503, "the view is stopping"};
     if (!runError_.empty())
         return {409, "the run has stopped: " + runError_};
     try {

@@ -26,6 +26,9 @@ public:
     // Starts stepping; stop() (and the destructor) ends it and waits for the thread.
     void start();
     void stop();
+    // Stops stepping and refuses every action from now on, once the one in hand (a save,
+    // say) is done.
+    void close();
 
     // One frame, as JSON text (frame_json.h).
     std::string frame();
@@ -49,6 +52,7 @@ private:
     std::string runError_;  // why the run stopped; empty while it runs
     std::condition_variable wake_;
     bool stopping_ = false;
+    bool closed_ = false;  // no more actions
     std::thread thread_;
 };
 

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <iomanip>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -23,6 +24,7 @@ namespace app {
 namespace {
 
 constexpr auto kWatch = std::chrono::milliseconds(20);  // how often the main thread looks for a stop
+constexpr auto kDrain = std::chrono::milliseconds(500);  // what a stop waits for the requests in hand
 
 sim::Scenario scenarioFor(const std::filesystem::path& file, bool noActions)
 {
@@ -35,6 +37,32 @@ void warnOfOpenAddress(const std::string& address, std::ostream& err)
     err << "veskar-sim: WARNING: serving on " << sim::shownText(address, sim::kShownTextLength)
         << ", which is not a loopback address: anybody who can reach it and learns the token can drive this "
            "simulation and write scenario files where this program may write\n";
+}
+
+// Serves until a stop signal. Then no action runs any more (one in hand, a save say, is
+// finished first) and the server stops listening, asked again until it holds (a stop asked
+// for before it started). Whether its threads ended within kDrain.
+bool serveUntilStopped(web::WebServer& server, web::LiveRunner& runner)
+{
+    std::atomic<bool> served{false};
+    std::thread serving([&] {
+        server.serve();
+        served = true;
+    });
+    while (web::StopRequest::signal() == 0)
+        std::this_thread::sleep_for(kWatch);
+    runner.close();
+    const auto deadline = std::chrono::steady_clock::now() + kDrain;
+    while (!served && std::chrono::steady_clock::now() < deadline) {
+        server.stop();
+        std::this_thread::sleep_for(kWatch / 4);
+    }
+    if (!served) {
+        serving.detach();
+        return false;
+    }
+    serving.join();
+    return true;
 }
 
 }  // namespace
@@ -51,22 +79,17 @@ int runView(const std::filesystem::path& root, const ViewOptions& options, std::
     const web::StopRequest stops;
     out << server.url() << std::endl;  // the first line: what to open
     runner.start();
-    std::atomic<bool> served{false};
-    std::thread serving([&] {
-        server.serve();
-        served = true;
-    });
-    while (web::StopRequest::signal() == 0)
-        std::this_thread::sleep_for(kWatch);
-    // A stop asked for before the server started listening is asked again until it holds.
-    while (!served) {
-        server.stop();
-        std::this_thread::sleep_for(kWatch / 4);
-    }
-    serving.join();
-    runner.stop();
+    const bool drained = serveUntilStopped(server, runner);
     err << "veskar-sim: stopped by SIG" << sigabbrev_np(web::StopRequest::signal()) << std::fixed << std::setprecision(1)
         << " at t = " << run.host().simTime() << " s\n";
+    if (!drained) {
+        // Connections a browser keeps open idle hold the server's threads up to their
+        // keep-alive time: they are dropped rather than waited for. Nothing is being
+        // written (the runner is closed), so the program ends here.
+        out.flush();
+        err.flush();
+        std::_Exit(0);
+    }
     return 0;
 }
 

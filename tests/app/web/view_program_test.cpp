@@ -1,8 +1,12 @@
 // veskar-sim view as a program: its first line is the page's address, it serves there,
 // and SIGTERM or SIGINT ends it with exit 0.
 
+#include <arpa/inet.h>
 #include <csignal>
+#include <netinet/in.h>
 #include <regex>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -48,6 +52,29 @@ TEST_P(ViewProgram, PrintsTheAddressFirstServesThereAndAStopEndsItWithExitZero)
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, ViewProgram, testing::Values(SIGTERM, SIGINT));
+
+TEST(ViewProgramStop, AConnectionHeldOpenIdleDoesNotHoldTheStop)
+{
+    testing_support::ScratchTree scratch;
+    ProgramProcess program({"view"}, scratch.path() / "err.txt", true);
+    const std::optional<std::string> line = program.readLine(std::chrono::seconds(60));
+    ASSERT_TRUE(line);
+    const int port = std::stoi(line->substr(line->rfind(':') + 1));
+    // A browser's spare connection: open, and nothing sent on it.
+    const int idle = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(idle, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+    program.signal(SIGTERM);
+    const std::optional<int> status = program.waitAtMost(std::chrono::seconds(10));
+    ::close(idle);
+    ASSERT_TRUE(status && WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    EXPECT_NE(testing_support::readFile(scratch.path() / "err.txt").find("stopped by SIGTERM"), std::string::npos);
+}
 
 TEST(ViewProgramInput, AMissingScenarioIsAnInputErrorAndABadPortAUsageError)
 {
