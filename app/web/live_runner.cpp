@@ -67,23 +67,32 @@ void LiveRunner::stepFor(double wallSeconds)
 {
     if (!runError_.empty())
         return;
+    const double before = session_.host().simTime();
     try {
         session_.advance(wallSeconds, [deadline = Clock::now() + kStepBudget] { return Clock::now() > deadline; });
     } catch (const std::exception& e) {
         runError_ = errorText(e);
+        ++changes_;
     }
+    if (session_.host().simTime() != before)
+        ++changes_;
 }
 
 std::string LiveRunner::frame()
 {
     const std::lock_guard lock(mutex_);
-    const SessionState state{session_.timeAcceleration(), session_.paused(), session_.behind(), runError_};
-    return frameJson(session_.host(), state).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (framed_ != changes_) {
+        const SessionState state{session_.timeAcceleration(), session_.paused(), session_.behind(), runError_};
+        frame_ = frameJson(session_.host(), state).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        framed_ = changes_;
+    }
+    return frame_;
 }
 
 ActionResult LiveRunner::act(const std::string& body)
 {
     const std::lock_guard lock(mutex_);
+    ++changes_;
     if (closed_)
         return {503, "the view is stopping"};
     if (!runError_.empty())

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -30,7 +31,8 @@ public:
     // say) is done.
     void close();
 
-    // One frame, as JSON text (frame_json.h).
+    // One frame, as JSON text (frame_json.h): built afresh only when the session has
+    // changed since the last (a step, an action), so that many clients cost one frame.
     std::string frame();
     // Carries out one action (actions.h); refused once the run has stopped on an error.
     ActionResult act(const std::string& body);
@@ -40,6 +42,7 @@ public:
     auto withSession(F&& f)
     {
         const std::lock_guard lock(mutex_);
+        ++changes_;
         return f(session_);
     }
 
@@ -53,6 +56,9 @@ private:
     std::condition_variable wake_;
     bool stopping_ = false;
     bool closed_ = false;  // no more actions
+    std::uint64_t changes_ = 1;     // raised by every step and action
+    std::uint64_t framed_ = 0;      // `changes_` when `frame_` was built
+    std::string frame_;
     std::thread thread_;
 };
 
