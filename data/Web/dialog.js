@@ -20,10 +20,28 @@ function place(element, c) {
   return element;
 }
 
+// A button control of the group-box kind (BS_GROUPBOX, the low four bits of its style) is a
+// frame with a caption around other controls, drawn behind them and never clicked.
+const kGroupBox = 7;
+// A static control's text centred (SS_CENTER, its low two bits of style).
+const kCentred = 1;
+
+function groupBox(c) {
+  const frame = document.createElement("div");
+  frame.classList.add("group");
+  const caption = document.createElement("span");
+  caption.className = "caption";
+  caption.textContent = c.text;
+  frame.append(caption);
+  return place(frame, c);
+}
+
 function control(c, act) {
+  if (c.class === "button" && (c.style & 0xf) === kGroupBox) return groupBox(c);
   if (c.class === "button") return place(button(c.text, () => act({ type: "click", control: c.id })), c);
   const span = document.createElement("span");
   span.textContent = c.text;
+  if (c.class === "static" && (c.style & 0x3) === kCentred) span.classList.add("centred");
   return place(span, c);
 }
 
