@@ -60,6 +60,16 @@ function drawDialog(dialog, act) {
   return box;
 }
 
+// The controls' texts now, in the drawn dialog (its controls in template order).
+function showTexts(area, dialog) {
+  const drawn = area.querySelectorAll(".client > .control");
+  dialog.controls.forEach((c, i) => {
+    const element = drawn[i];
+    const target = element?.classList.contains("group") ? element.querySelector(".caption") : element;
+    if (target && target.textContent !== c.text) target.textContent = c.text;
+  });
+}
+
 export function commandsAndDialog(act) {
   const commands = document.getElementById("commands");
   const dialogArea = document.getElementById("dialog");
@@ -71,10 +81,14 @@ export function commandsAndDialog(act) {
       shownCommands = labels;
       commands.replaceChildren(...frame.commands.map((label) => button(label, () => act({ type: "command", label }))));
     }
-    const dialog = JSON.stringify(frame.dialog);
-    if (dialog !== shownDialog) {
-      shownDialog = dialog;
+    // Drawn afresh only when its make-up changes; texts (a live angle, a caption) are
+    // changed in place, so that a control is never replaced under a person's click.
+    const makeUp = JSON.stringify(frame.dialog && { ...frame.dialog, controls: frame.dialog.controls.map(({ text, ...c }) => c) });
+    if (makeUp !== shownDialog) {
+      shownDialog = makeUp;
       dialogArea.replaceChildren(...(frame.dialog ? [drawDialog(frame.dialog, act)] : []));
+    } else if (frame.dialog) {
+      showTexts(dialogArea, frame.dialog);
     }
   };
 }
