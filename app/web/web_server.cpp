@@ -96,6 +96,15 @@ struct WebServer::Parts {
         return f;
     }
 
+    // Whether the request is refused (request_guard.h); `res` then says why.
+    bool refused(const httplib::Request& req, httplib::Response& res) const
+    {
+        const std::optional<Refusal> r = refusal(facts(req), served);
+        if (r)
+            refuse(res, r->status, r->message);
+        return r.has_value();
+    }
+
     void sendFile(const std::string& relative, httplib::Response& res) const
     {
         const std::optional<WebFile> file = webFile(options.webFolder, relative);
@@ -107,12 +116,13 @@ struct WebServer::Parts {
 
     void route()
     {
+        // A POST is checked once its body is read (or refused for its size): a refusal
+        // before would close the connection on a body not read, and the client could
+        // meet a reset in place of the answer.
         server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-            if (const std::optional<Refusal> r = refusal(facts(req), served)) {
-                refuse(res, r->status, r->message);
-                return httplib::Server::HandlerResponse::Handled;
-            }
-            return httplib::Server::HandlerResponse::Unhandled;
+            if (req.method == "POST" && req.target.size() <= kLongestTarget)
+                return httplib::Server::HandlerResponse::Unhandled;
+            return refused(req, res) ? httplib::Server::HandlerResponse::Handled : httplib::Server::HandlerResponse::Unhandled;
         });
         server.Get("/", [this](const httplib::Request&, httplib::Response& res) {
             sendFile("index.html", res);
@@ -128,11 +138,17 @@ struct WebServer::Parts {
                 refuse(res, 503, "too many clients: at most 8 frame streams at once");
         });
         server.Post("/api/action", [this](const httplib::Request& req, httplib::Response& res) {
+            if (refused(req, res))
+                return;
             const ActionResult result = runner.act(req.body);
             if (result.status == 200)
                 answer(res, 200, {{"ok", true}});
             else
                 refuse(res, result.status, result.message);
+        });
+        server.Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
+            if (!refused(req, res))
+                refuse(res, 404, errorText(404));
         });
         server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
             if (res.body.empty())

@@ -111,7 +111,8 @@ TEST(WebActions, TheLKeySwitchesTheTethersBeaconsOffAndOn)
     ASSERT_EQ(view.act({{"type", "key"}, {"key", 0x26}}), 200);
     EXPECT_EQ(beaconsOn(view), 0);
     int active = 0;
-    for (const json& b : view.state()["vessels"][0]["beacons"])
+    const json frame = view.state();
+    for (const json& b : frame["vessels"][0]["beacons"])
         active += b["active"].get<bool>() ? 1 : 0;
     EXPECT_EQ(active, 0);
     ASSERT_EQ(view.act({{"type", "key"}, {"key", 0x26}}), 200);

@@ -31,6 +31,8 @@ std::vector<Refused> refusedRequests()
     return {
         {"no token", "GET", "/api/state", {{"X-Veskar-Token", ""}}, "", 401, "token"},
         {"no token on an action", "POST", "/api/action", {{"X-Veskar-Token", ""}}, kAccelerate, 401, "token"},
+        {"no token on a POST elsewhere", "POST", "/api/state", {{"X-Veskar-Token", ""}}, kAccelerate, 401, "token"},
+        {"a POST elsewhere", "POST", "/api/state", {}, kAccelerate, 404, "no such path"},
         {"wrong token", "POST", "/api/action", {{"X-Veskar-Token", "0123456789abcdef0123456789abcdee"}}, kAccelerate, 401, "token"},
         {"wrong token in the query", "GET", "/api/state?token=00", {{"X-Veskar-Token", ""}}, "", 401, "token"},
         {"foreign Host", "POST", "/api/action", {{"Host", "attacker.example:" + kPort}}, kAccelerate, 403, "Host"},
