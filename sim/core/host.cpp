@@ -72,9 +72,16 @@ VesselRecord& Host::instantiate(std::unique_ptr<VesselRecord> record, OvcInitFun
     record->countChangesIn(counters_);
     ++counters_.links;  // one more body
     applyConfiguration(*record);  // throws on malformed values before anything is created
-    vessels_.push_back(std::move(record));
-    VesselRecord& vessel = *vessels_.back();
+    // Known by its handle before it is listed: a record in the list is always a vessel of
+    // this host, whichever allocation fails (destroyVessel and the destructor rely on it).
+    VesselRecord& vessel = *record;
     vesselHandles_.insert(&vessel);
+    try {
+        vessels_.push_back(std::move(record));
+    } catch (...) {
+        vesselHandles_.erase(&vessel);
+        throw;
+    }
     byName_.emplace(vessel.name(), &vessel);
 
     if (init) {

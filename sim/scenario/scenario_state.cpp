@@ -1,5 +1,7 @@
 #include "sim/scenario/scenario_state.h"
 
+#include <new>
+
 #include "sim/base/errors.h"
 #include "sim/base/text_parse.h"
 #include "sim/core/run_errors.h"
@@ -15,6 +17,8 @@ VesselRecord& create(Host& host, const Scenario& s, const ScenarioVessel& sv)
         return host.createVessel(sv.name, sv.className);
     } catch (const ModuleCallError& e) {  // names the vessel and its class itself
         throw InputError(s.file, sv.line, e.what());
+    } catch (const std::bad_alloc&) {
+        throw;  // the run's memory, not the vessel's class: the program says so, naming the scenario
     } catch (const std::exception& e) {
         throw InputError(s.file, sv.line,
                          "vessel " + excerpt(sv.name) + " of class " + excerpt(sv.className) + ": " + e.what());
