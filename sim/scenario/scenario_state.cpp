@@ -1,6 +1,9 @@
 #include "sim/scenario/scenario_state.h"
 
 #include <new>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "sim/base/errors.h"
 #include "sim/base/text_parse.h"
@@ -54,13 +57,40 @@ void applyState(const Scenario& s, const ScenarioVessel& sv, VesselRecord& v)
     }
 }
 
-void joinPorts(Host& host, const Scenario& s)
+// The records made for the scenario's vessels, by the names the scenario gave them: a
+// module may rename its vessel as it is made, which then is still the one the scenario means.
+class MadeVessels {
+public:
+    explicit MadeVessels(const Scenario& s) : scenario_(s) { records_.reserve(s.vessels.size()); }
+    void add(VesselRecord& record)
+    {
+        byName_.emplace(scenario_.vessels[records_.size()].name, records_.size());
+        records_.push_back(&record);
+    }
+    VesselRecord& at(std::size_t i) const { return *records_[i]; }
+    // Null when the scenario has no vessel of that name.
+    VesselRecord* named(const std::string& name) const
+    {
+        const auto it = byName_.find(name);
+        return it == byName_.end() ? nullptr : records_[it->second];
+    }
+
+private:
+    const Scenario& scenario_;
+    std::vector<VesselRecord*> records_;  // in the scenario's order
+    std::unordered_map<std::string, std::size_t> byName_;
+};
+
+void joinPorts(Host& host, const Scenario& s, const MadeVessels& made)
 {
     for (std::size_t i = 0; i < s.vessels.size(); ++i) {
         const ScenarioVessel& sv = s.vessels[i];
         for (const auto& d : sv.docks) {
-            VesselRecord& a = *host.findVessel(sv.name);
-            VesselRecord& b = *host.findVessel(d.mate);
+            VesselRecord& a = made.at(i);
+            VesselRecord* mate = made.named(d.mate);
+            if (!mate)
+                throw InputError(s.file, d.line, "no vessel " + excerpt(d.mate) + " in the scenario to dock to");
+            VesselRecord& b = *mate;
             if (d.port >= static_cast<int>(a.docks.size()))
                 throw InputError(s.file, d.line, excerpt(a.name()) + " has no docking port " + std::to_string(d.port));
             if (d.matePort >= static_cast<int>(b.docks.size()))
@@ -80,12 +110,20 @@ void joinPorts(Host& host, const Scenario& s)
 
 void loadScenario(Host& host, const Scenario& s)
 {
-    for (const ScenarioVessel& sv : s.vessels)
-        applyState(s, sv, create(host, s, sv));
-    joinPorts(host, s);
+    MadeVessels made(s);
+    for (const ScenarioVessel& sv : s.vessels) {
+        VesselRecord& v = create(host, s, sv);
+        made.add(v);
+        applyState(s, sv, v);
+    }
+    joinPorts(host, s, made);
     host.finishCreation();
-    if (!s.focus.empty())
-        host.setFocus(*host.findVessel(s.focus));
+    if (!s.focus.empty()) {
+        VesselRecord* focus = made.named(s.focus);
+        if (!focus)
+            throw InputError(s.file, s.focusLine, "no vessel " + excerpt(s.focus) + " in the scenario to focus on");
+        host.setFocus(*focus);
+    }
     if (!s.camera.given || s.camera.follow) {
         const VesselRecord* f = host.focus();
         host.followFocus(s.camera.given ? s.camera.offset : VECTOR3{0.0, 0.0, f ? 2.0 * f->size : 0.0});

@@ -2,6 +2,7 @@
 // may be run with, and scripted actions: each at the first step boundary at or after its
 // time, none dropped, the log saying when it ran and when it was due.
 
+#include <functional>
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -279,5 +280,39 @@ TEST(ScenarioActions, RunByTheirTypedValuesAlone)
     } catch (const sim::InputError& e) {
         EXPECT_EQ(e.line(), 61);
         EXPECT_NE(std::string(e.what()).find("no vessel 'Nobody'"), std::string::npos) << e.what();
+    }
+}
+
+// A scenario made in code (as a sweep or a saved state makes one) is loaded as safely as a
+// file is read: a port joined to, or a focus on, a vessel the scenario does not have is an
+// error at its line, never a record that is not there.
+TEST(ScenarioLoading, AMateOrFocusTheScenarioDoesNotHaveIsAnErrorAtItsLine)
+{
+    const sim::Scenario base = sim::readScenario(testing_support::buildTree() / "Scenarios" / "Veskar" / "payload-release.scn");
+    ASSERT_FALSE(base.vessels.empty());
+    struct Case {
+        const char* what;
+        std::function<void(sim::Scenario&)> spoil;
+        int line;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"a port joined to nobody",
+         [](sim::Scenario& s) { s.vessels.front().docks.push_back({0, 0, "Nobody", 71}); }, 71,
+         "no vessel 'Nobody' in the scenario to dock to"},
+        {"a focus on nobody", [](sim::Scenario& s) { s.focus = "Nobody", s.focusLine = 72; }, 72,
+         "no vessel 'Nobody' in the scenario to focus on"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim::Scenario s = base;
+        c.spoil(s);
+        try {
+            sim::ScenarioRun run(testing_support::buildTree(), s);
+            ADD_FAILURE() << "loaded";
+        } catch (const sim::InputError& e) {
+            EXPECT_EQ(e.line(), c.line);
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
     }
 }
