@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "sim/core/report_geometry.h"
 
 namespace app {
 

@@ -238,7 +238,7 @@ bool Host::undock(HostDock& port)
     e.ports = {port.owner->name(), port.index, mate->owner->name(), mate->index};
     e.vesselClass = port.owner->className();
     e.vesselPosGlobal = port.owner->state().posGlobal, e.vesselVelGlobal = port.owner->state().velGlobal;
-    e.portPosGlobal = portGlobalPos(port);
+    e.portPosGlobal = portPosGlobal(port);
     const Body& whole = bodyOf(*port.owner);
     e.cgPosGlobal = whole.cgPosGlobal;
     e.cgVelGlobal = whole.cgVelGlobal;

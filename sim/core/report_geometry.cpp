@@ -1,15 +1,9 @@
 #include "sim/core/report_geometry.h"
 
-#include "sim/physics/docking.h"
 #include "sim/physics/earth.h"
 #include "sim/physics/orbit.h"
 
 namespace sim {
-
-VECTOR3 portPosGlobal(const HostDock& port)
-{
-    return portGlobalPos(port);
-}
 
 double altitudeOf(const VECTOR3& posGlobal)
 {

@@ -1,14 +1,10 @@
-// What the program's reports ask of the host's state beside its bodies (body.h): where a
-// port is, how high a point is, and where a centre of gravity goes on along its orbit.
+// What the program's reports ask of the host's state beside its bodies (body.h): how high
+// a point is, and where a centre of gravity goes on along its orbit.
 #pragma once
 
 #include "host/vector.h"
-#include "sim/core/vessel_parts.h"
 
 namespace sim {
-
-// The port's position in the global frame [m], from its vessel's state.
-VECTOR3 portPosGlobal(const HostDock& port);
 
 // The altitude of a global position above the Earth's mean radius [m].
 double altitudeOf(const VECTOR3& posGlobal);

@@ -173,6 +173,17 @@ void setThrusterGroupLevel(VesselRecord& vessel, THGROUP_TYPE type, double level
 // The level of the first group of `type`; 0 when the vessel has none.
 double thrusterGroupLevel(const VesselRecord& vessel, THGROUP_TYPE type);
 
+// A port's position [m] and approach direction (unit) in the global frame, from its
+// vessel's state.
+inline VECTOR3 portPosGlobal(const HostDock& port)
+{
+    return port.owner->state().rotBodyToGlobal * port.pos + port.owner->state().posGlobal;
+}
+inline VECTOR3 portDirGlobal(const HostDock& port)
+{
+    return port.owner->state().rotBodyToGlobal * port.dir;
+}
+
 // The record behind a vessel handle (the record's address, handed out by handle()).
 inline VesselRecord& recordOf(OBJHANDLE h) { return *static_cast<VesselRecord*>(h); }
 // The record a VESSEL stands for, from the host's bytes inside it.

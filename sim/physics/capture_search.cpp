@@ -54,7 +54,7 @@ void CaptureSearch::find(VesselList vessels, double captureDistance, const PortP
         for (const auto& dock : vessels[i]->docks) {
             if (dock->mate)
                 continue;
-            const VECTOR3 p = portGlobalPos(*dock);
+            const VECTOR3 p = portPosGlobal(*dock);
             if (isFinite(p))
                 ports_.push_back({dock.get(), i, p});
         }

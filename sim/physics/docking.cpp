@@ -43,8 +43,8 @@ void align(const HostDock& a, const HostDock& b, const std::vector<VesselRecord*
     const Mat3 target = portTriad(-(sa.rotBodyToGlobal * a.dir), sa.rotBodyToGlobal * a.rot);
     const Mat3 Rb = target * portTriad(b.dir, b.rot).transposed();
     const Mat3 delta = Rb * sb.rotBodyToGlobal.transposed();
-    const VECTOR3 pa = portGlobalPos(a);
-    const VECTOR3 pb = portGlobalPos(b);
+    const VECTOR3 pa = portPosGlobal(a);
+    const VECTOR3 pb = portPosGlobal(b);
     for (VesselRecord* v : movingGroup) {
         KinematicState& s = v->changeState();
         const VECTOR3 omegaGlobal = s.rotBodyToGlobal * s.omegaBody;
@@ -90,7 +90,7 @@ bool detachPorts(HostDock& port, double separationSpeed)
         const auto partB = superstructureOf(*mate->owner);
         const double mA = massOf(partA), mB = massOf(partB);
         if (mA + mB > 0.0) {
-            const VECTOR3 axis = unit(portGlobalDir(port));  // from this port towards the mate
+            const VECTOR3 axis = unit(portDirGlobal(port));  // from this port towards the mate
             for (VesselRecord* v : partA)
                 v->changeState().velGlobal -= axis * (separationSpeed * mB / (mA + mB));
             for (VesselRecord* v : partB)

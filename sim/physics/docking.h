@@ -26,14 +26,4 @@ bool attachPorts(HostDock& a, HostDock& b);
 // `separationSpeed` [m/s] is added between the parts along the port's approach direction.
 bool detachPorts(HostDock& port, double separationSpeed = 0.0);
 
-// A port's position and approach direction in the global frame.
-inline VECTOR3 portGlobalPos(const HostDock& port)
-{
-    return port.owner->state().rotBodyToGlobal * port.pos + port.owner->state().posGlobal;
-}
-inline VECTOR3 portGlobalDir(const HostDock& port)
-{
-    return port.owner->state().rotBodyToGlobal * port.dir;
-}
-
 }  // namespace sim

@@ -48,8 +48,8 @@ TEST(Fleet, MixAndPortsAsPromisedAndNothingJoins)
 
         // A pair: two Payloads in a row whose ports face each other kPairGap apart.
         const auto gapAfter = [&](std::size_t i) {
-            return length(sim::portGlobalPos(*host.vesselAt(i)->docks[0]) -
-                          sim::portGlobalPos(*host.vesselAt(i + 1)->docks[0]));
+            return length(sim::portPosGlobal(*host.vesselAt(i)->docks[0]) -
+                          sim::portPosGlobal(*host.vesselAt(i + 1)->docks[0]));
         };
         std::vector<std::size_t> pairs;  // the first vessel of each
         for (std::size_t i = 0; i + 1 < host.vesselCount(); ++i) {

@@ -47,7 +47,7 @@ std::vector<sim::PortPair> exhaustiveSearch(const Vessels& vessels, double d, co
                 for (const auto& b : vessels[j]->docks) {
                     if (a->mate || b->mate)
                         continue;
-                    const VECTOR3 gap = sim::portGlobalPos(*a) - sim::portGlobalPos(*b);
+                    const VECTOR3 gap = sim::portPosGlobal(*a) - sim::portPosGlobal(*b);
                     if (dotp(gap, gap) <= d * d && !(suppressed && suppressed(*a, *b)))
                         pairs.push_back({a.get(), b.get()});
                 }
@@ -109,7 +109,7 @@ Vessels randomLayout(const LayoutCase& c)
             addPort(v, VECTOR3{within(rng), within(rng), within(rng)} * 2.0);
         if (n > 0 && !ports.empty() && coin(rng) < 0.5) {
             const HostDock& near = *ports[std::uniform_int_distribution<std::size_t>(0, ports.size() - 1)(rng)];
-            const VECTOR3 target = sim::portGlobalPos(near) + unit(VECTOR3{normal(rng), normal(rng), normal(rng)}) * (d * reach(rng));
+            const VECTOR3 target = sim::portPosGlobal(near) + unit(VECTOR3{normal(rng), normal(rng), normal(rng)}) * (d * reach(rng));
             v.changeState().posGlobal = target - R * v.docks[0]->pos;
         }
         for (const auto& dock : v.docks)

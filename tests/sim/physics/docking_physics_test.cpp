@@ -62,8 +62,8 @@ TEST_F(SpinningPair, DockingAlignsThePorts)
     const HostDock& a = *anchor->docks[0];
     const HostDock& b = *tip->docks[0];
     // Positions of 7e6 m round at 1e-9 m, unit vectors at 1e-16: 1e-6 m and 1e-12 asked.
-    EXPECT_VEC_NEAR(sim::portGlobalPos(a), sim::portGlobalPos(b), 1e-6);
-    EXPECT_VEC_NEAR(sim::portGlobalDir(a), -sim::portGlobalDir(b), 1e-12);
+    EXPECT_VEC_NEAR(sim::portPosGlobal(a), sim::portPosGlobal(b), 1e-6);
+    EXPECT_VEC_NEAR(sim::portDirGlobal(a), -sim::portDirGlobal(b), 1e-12);
     EXPECT_VEC_NEAR(anchor->state().rotBodyToGlobal * a.rot, tip->state().rotBodyToGlobal * b.rot, 1e-12);
     // The tip is 91000 m above the joint centre: 91091 * 1e6 / (1e6 + 1000) from the anchor.
     EXPECT_NEAR(length(tip->state().posGlobal - VECTOR3{r400, 0, 0}), 91000.0, 1e-6);
@@ -119,7 +119,7 @@ TEST_F(SpinningPair, UndockingKeepsEachPartsVelocityAndSharesTheSeparation)
     host->step(0.1);
     const Momenta before = momentaOf({anchor, tip});
     const VECTOR3 tipVel = tip->state().velGlobal, anchorVel = anchor->state().velGlobal;
-    const VECTOR3 axis = sim::portGlobalDir(*anchor->docks[0]);
+    const VECTOR3 axis = sim::portDirGlobal(*anchor->docks[0]);
     ASSERT_TRUE(anchor->iface->Undock(0));
     EXPECT_EQ(anchor->iface->DockingStatus(0), 0u);
     const double M = 1e6 + 1000;

@@ -63,7 +63,7 @@ TEST(TetherInFlight, CatchingAPayloadConservesMomentumAndAngularMomentum)
     tether.changeState() = {{r400, 0, 0}, vcg, R, R.tmul(w)};
     // The payload is put at the catcher's port, aligned, by docking it once and letting
     // go without a push: the catch below then moves nothing, only velocities change.
-    const VECTOR3 port = sim::portGlobalPos(*tether.docks[4]);
+    const VECTOR3 port = sim::portPosGlobal(*tether.docks[4]);
     payload.changeState().posGlobal = port - VECTOR3{0, 0, 1} + VECTOR3{-0.05, 0, 0};
     ASSERT_TRUE(host.dock(*tether.docks[4], *payload.docks[0]));
     ASSERT_TRUE(sim::detachPorts(*tether.docks[4]));
