@@ -1,6 +1,8 @@
 # Checks the Windows DLLs of a build tree with the toolchain's objdump and windres:
 # - each module exports its entry points and the support code's GetModuleVersion under
-#   their plain names and nothing else (Veskar.dll also the three payload members);
+#   their plain names and nothing else; Veskar.dll also the three payload members, under
+#   GCC's names and under the host's compiler's (MSVC) names of the table of the payload
+#   names, each MSVC name at the address of the GCC name it pairs with;
 # - each imports from nothing but the system's libraries and Orbiter.exe (the loader
 #   compares module names without regard to case), and from Orbiter.exe only the host's
 #   decorated names of the table of the host's names; the plug-in also takes from
@@ -11,15 +13,33 @@
 #   resource script compiled by llvm-rc for the headless host.
 # Usage: cmake -DOBJDUMP=<objdump> -DWINDRES=<windres> -DTREE=<build tree>
 #              -DHOST=<the stand-in Orbiter.exe> -DNAMES=<table of the host's names>
-#              -DRES=<llvm-rc .res of the dialog> -DWORK=<scratch folder> -P CheckDlls.cmake
+#              -DRES=<llvm-rc .res of the dialog> -DWORK=<scratch folder>
+#              -DPAYLOAD_NAMES=<table of the payload names> -DARCH=<i686 or x86_64> -P CheckDlls.cmake
 cmake_minimum_required(VERSION 3.25)
-foreach(v OBJDUMP WINDRES TREE HOST NAMES RES WORK)
+foreach(v OBJDUMP WINDRES TREE HOST NAMES RES WORK PAYLOAD_NAMES ARCH)
   if(NOT ${v})
     message(FATAL_ERROR "CheckDlls.cmake: -D${v}=... is missing")
   endif()
 endforeach()
 
 set(payload_members _ZN6Veskar10hasPayloadEv _ZN6Veskar14releasePayloadEv _ZN6Veskar17getPayloadVVAngleEv)
+# The MSVC names of the payload members for this target, and for each the GCC name it is an
+# alias of.
+file(STRINGS ${PAYLOAD_NAMES} payload_lines)
+set(payload_msvc "")
+foreach(line IN LISTS payload_lines)
+  if(line MATCHES "^${ARCH} ([^ ]+) ([^ ]+)$")
+    if(NOT CMAKE_MATCH_1 IN_LIST payload_members)
+      message(FATAL_ERROR "CheckDlls.cmake: ${PAYLOAD_NAMES} pairs ${CMAKE_MATCH_2} with ${CMAKE_MATCH_1}, no payload member")
+    endif()
+    list(APPEND payload_msvc "${CMAKE_MATCH_2}")
+    set("payload_alias_of_${CMAKE_MATCH_2}" "${CMAKE_MATCH_1}")
+  endif()
+endforeach()
+list(LENGTH payload_msvc payload_count)
+if(NOT payload_count EQUAL 3)
+  message(FATAL_ERROR "CheckDlls.cmake: ${PAYLOAD_NAMES} has ${payload_count} names for ${ARCH}, not 3")
+endif()
 # The system's own libraries a module may import from (names compared in lower case).
 set(system_dlls kernel32.dll msvcrt.dll user32.dll)
 set(host_dll orbiter.exe)
@@ -114,6 +134,19 @@ function(expect_exports dll)
   set(failures "${failures}" PARENT_SCOPE)
 endfunction()
 
+# Each MSVC name of a payload member at the address of its GCC name, the same code.
+function(expect_payload_aliases dll)
+  export_addresses(${dll} exported)
+  foreach(name IN LISTS payload_msvc)
+    set(gcc "${payload_alias_of_${name}}")
+    if(NOT name IN_LIST exported OR NOT gcc IN_LIST exported OR "${exported_rva_${name}}" STREQUAL ""
+       OR NOT "${exported_rva_${name}}" STREQUAL "${exported_rva_${gcc}}")
+      fail("${dll} exports ${name} at [${exported_rva_${name}}], ${gcc} at [${exported_rva_${gcc}}]")
+    endif()
+  endforeach()
+  set(failures "${failures}" PARENT_SCOPE)
+endfunction()
+
 function(expect_imports_from dll)
   set(allowed ${system_dlls} ${host_dll})
   foreach(extra IN LISTS ARGN)
@@ -169,7 +202,8 @@ function(expect_host_exports)
   set(failures "${failures}" PARENT_SCOPE)
 endfunction()
 
-expect_exports(Modules/Veskar.dll ovcInit ovcExit GetModuleVersion ${payload_members})
+expect_exports(Modules/Veskar.dll ovcInit ovcExit GetModuleVersion ${payload_members} ${payload_msvc})
+expect_payload_aliases(Modules/Veskar.dll)
 expect_exports(Modules/QRM_Shade.dll ovcInit ovcExit GetModuleVersion)
 expect_exports(Modules/Plugin/VeskarPayloadRelease.dll InitModule ExitModule opcPreStep GetModuleVersion)
 expect_imports_from(Modules/Veskar.dll)

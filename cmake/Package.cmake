@@ -6,6 +6,8 @@
 #   Config/Vessels/      the class configurations
 #   Meshes/, Scenarios/  the meshes and the demo scenarios
 #   Doc/                 the user's manual
+#   Kit/Veskar/          (Windows) the kit for other add-ons' makers: include/VeskarPayload.h
+#                        and lib/x86 or lib/x64/Veskar.lib (installed by kit/CMakeLists.txt)
 # The host's own files (the plug-in list Config/Plugins.cfg, our headless host, the
 # tests) are not part of it: a host folder keeps its own plug-in list.
 install(TARGETS Veskar QRM_Shade

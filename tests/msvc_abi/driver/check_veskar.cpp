@@ -184,6 +184,18 @@ void checkPayloadMembers(HMODULE module, void* object, fake::Vessel& v)
     const auto release = reinterpret_cast<BoolMember>(GetProcAddress(module, "_ZN6Veskar14releasePayloadEv"));
     if (!chk::that("exports hasPayload, getPayloadVVAngle and releasePayload (GCC names)", has && angle && release))
         return;
+    // The host's compiler's names of the same three members, for other add-ons (the kit).
+#if defined(_M_IX86)
+    const char* const msvcNames[3] = {"?hasPayload@Veskar@@QAE_NXZ", "?getPayloadVVAngle@Veskar@@QAENXZ",
+                                      "?releasePayload@Veskar@@QAE_NXZ"};
+#else
+    const char* const msvcNames[3] = {"?hasPayload@Veskar@@QEAA_NXZ", "?getPayloadVVAngle@Veskar@@QEAANXZ",
+                                      "?releasePayload@Veskar@@QEAA_NXZ"};
+#endif
+    chk::that("exports the three under the host's compiler's names too, each at its GCC name's code",
+              reinterpret_cast<void*>(GetProcAddress(module, msvcNames[0])) == reinterpret_cast<void*>(has) &&
+                  reinterpret_cast<void*>(GetProcAddress(module, msvcNames[1])) == reinterpret_cast<void*>(angle) &&
+                  reinterpret_cast<void*>(GetProcAddress(module, msvcNames[2])) == reinterpret_cast<void*>(release));
 
     v.dock[payload::kPort].docked = true;
     int since = calls::mark();

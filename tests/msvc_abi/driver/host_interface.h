@@ -10,7 +10,11 @@
 
 #include "win.h"
 
+// The driver exports every operation; a module built against this interface (client/)
+// imports them, defining OAPI as __declspec(dllimport).
+#ifndef OAPI
 #define OAPI __declspec(dllexport)
+#endif
 
 namespace layout {
 constexpr bool k64 = sizeof(void*) == 8;

@@ -12,9 +12,11 @@
 // add-on's required figures. A DLL with a shifted slot, a wrong record offset, a wrong
 // calling convention or a default callback of its own fails here.
 //
-// Usage: Orbiter.exe tree DIR    a built tree: DIR\Modules\Veskar.dll, QRM_Shade.dll,
-//                                Plugin\VeskarPayloadRelease.dll
-//        Orbiter.exe probe DIR   the driver's self-test module, DIR\AbiProbe.dll
+// Usage: Orbiter.exe tree DIR CLIENT  a built tree: DIR\Modules\Veskar.dll, QRM_Shade.dll,
+//                                     Plugin\VeskarPayloadRelease.dll; and CLIENT, another
+//                                     add-on's module built against the tree's kit
+//                                     (client/tether_watch.cpp), loaded beside Veskar.dll
+//        Orbiter.exe probe DIR        the driver's self-test module, DIR\AbiProbe.dll
 // One line per check ("ok ..." or "FAIL ..."), then a summary; exit code 0 only when every
 // check passed and all the checks of the mode ran (a module that fails early skips some).
 //
@@ -76,7 +78,7 @@ constexpr int kDriverChecks = 4;
 constexpr int kDriverChecks = 2;
 #endif
 
-int runTree(const char* dir)
+int runTree(const char* dir, const char* client)
 {
     chk::topic("Veskar");
     const HMODULE veskar = modules::load(modules::path(dir, "Modules\\Veskar.dll"));
@@ -84,6 +86,7 @@ int runTree(const char* dir)
     if (veskar) {
         chk::topic("Veskar");
         VESSEL* tether = checkVeskar(veskar);
+        checkKit(client, tether);
         checkPlugin(dir, tether);
         chk::topic("Veskar");
         if (tether)
@@ -98,10 +101,10 @@ int runTree(const char* dir)
 extern "C" void __cdecl driverEntry()
 {
     readCommandLine();
-    const bool tree = argumentCount == 3 && rt::same(arguments[1], "tree");
+    const bool tree = argumentCount == 4 && rt::same(arguments[1], "tree");
     const bool probe = argumentCount == 3 && rt::same(arguments[1], "probe");
     if (!tree && !probe) {
-        rt::writeLine("usage: Orbiter.exe tree DIR | Orbiter.exe probe DIR");
+        rt::writeLine("usage: Orbiter.exe tree DIR CLIENT | Orbiter.exe probe DIR");
         ExitProcess(2);
     }
     rt::Text head;
@@ -113,7 +116,7 @@ extern "C" void __cdecl driverEntry()
 
     int minimum = kDriverChecks;
     if (tree) {
-        minimum += runTree(arguments[2]);
+        minimum += runTree(arguments[2], arguments[3]);
     } else {
         checkProbe(arguments[2]);
         minimum += kProbeChecks;

@@ -33,5 +33,6 @@ void destroy(HMODULE module, VESSEL* iface);
 // Module checks, in module order.
 void checkShade(const char* dir);
 VESSEL* checkVeskar(HMODULE veskar);  // leaves the tether vessel alive for the plug-in
+void checkKit(const char* client, VESSEL* tether);  // another add-on's module, with the tether module loaded
 void checkPlugin(const char* dir, VESSEL* tether);  // with the tether module loaded
 void checkProbe(const char* dir);
