@@ -70,7 +70,7 @@ constexpr const char* kTarget = "x86_64";
 #endif
 
 // The checks a complete run makes in each mode, and the driver's own at the end.
-constexpr int kTreeChecks = 131;
+constexpr int kTreeChecks = 142;
 constexpr int kProbeChecks = 55;
 #if defined(_M_IX86)
 constexpr int kDriverChecks = 4;
