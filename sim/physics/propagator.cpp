@@ -1,9 +1,10 @@
 #include "sim/physics/propagator.h"
+#include "sim/physics/body_measure.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "sim/core/vessel_prefetch.h"
+#include "sim/records/vessel_prefetch.h"
 #include "sim/physics/earth.h"
 
 namespace sim {
