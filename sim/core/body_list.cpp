@@ -1,4 +1,5 @@
 #include "sim/core/body_list.h"
+
 #include "sim/physics/body_measure.h"
 
 

@@ -1,11 +1,11 @@
 #include "sim/physics/propagator.h"
-#include "sim/physics/body_measure.h"
 
 #include <algorithm>
 #include <limits>
 
 #include "sim/records/vessel_prefetch.h"
 #include "sim/physics/earth.h"
+#include "sim/physics/body_measure.h"
 
 namespace sim {
 
