@@ -2,7 +2,6 @@
 
 #include "sim/physics/body_measure.h"
 
-
 namespace sim {
 
 void BodyList::build(VesselList vessels)
