@@ -68,8 +68,11 @@ void setSpin(sim::Host& host, const std::string& vessel, double degPerS)
 {
     const Whole w = wholeOf(host, vessel);
     require(spinProblem(w, vessel));
-    // Scaled, so that the whole's present spin set again changes nothing.
+    // Scaled, so that the spin axis stays as it is. The present spin set again (the same
+    // rate to 12 digits, within the rounding of the conversions) changes nothing.
     const double k = degPerS * kDegree / length(w.omega);
+    if (std::abs(k - 1.0) < 1e-12)
+        return;
     const VECTOR3 dOmega = w.omega * (k - 1.0);
     for (sim::VesselRecord* m : w.members) {
         sim::KinematicState& s = m->changeState();

@@ -143,7 +143,11 @@ fs::path findScenarioOf(const std::string& given, const fs::path& sweepFile, con
     std::error_code ec;
     if (fs::path(given).is_relative() && fs::is_regular_file(beside, ec))
         return fs::absolute(beside);
-    return fs::absolute(findScenario(root, given));
+    try {
+        return fs::absolute(findScenario(root, given));
+    } catch (const std::exception& e) {
+        fail(sweepFile, "/scenario", e.what());
+    }
 }
 
 }  // namespace

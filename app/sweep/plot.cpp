@@ -1,6 +1,8 @@
 #include "app/sweep/plot.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -88,7 +90,17 @@ std::string sweepPlotScript(const Plan& plan, const std::vector<Row>& rows, cons
                     "set key outside below left Left reverse vertical maxcols 1 noautotitle\n"
                     "set grid lc rgb '#d9d9d9'\nset border lc rgb '#404040'\n";
     const std::size_t a = vary[0];
-    s += "set xlabel " + axisLabel(plan.parameters[a]) + "\n$runs << EOD\n";
+    s += "set xlabel " + axisLabel(plan.parameters[a]) + "\n";
+    const bool any = std::any_of(rows.begin(), rows.end(), [](const Row& row) { return !row["payloadOrbit"].is_null(); });
+    if (!any) {
+        const auto& values = plan.parameters[a].values;
+        const auto [lo, hi] = std::minmax_element(values.begin(), values.end());
+        const double pad = *hi > *lo ? 0.0 : std::max(std::abs(*lo) * 0.01, 0.01);
+        return s + "set xrange [" + num(*lo - pad) + ":" + num(*hi + pad) + "]\nset yrange [0:1]\nunset ytics\n"
+                   "set label 'No run released a payload' at graph 0.5,0.5 center font ',13'\nplot NaN notitle\n"
+                   "set output\n";
+    }
+    s += "$runs << EOD\n";
     if (vary.size() == 1) {
         for (const Row& row : rows)
             s += num(row["values"][a].get<double>()) + " " + figure(row, "apoapsisAltitude") + " " +

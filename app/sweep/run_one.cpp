@@ -28,7 +28,13 @@ nlohmann::ordered_json runOne(const std::filesystem::path& root, const Plan& pla
     } catch (const std::bad_alloc&) {
         return errorRow(run, values, "out of memory: the run needs more memory than the system gives it");
     } catch (const std::exception& e) {
-        return errorRow(run, values, sim::shownText(e.what(), sim::kShownMessageLength));
+        // The scenario as the sweep names it, not where this machine keeps it: a row is the
+        // same wherever it was run.
+        std::string message = e.what();
+        const std::string where = plan.scenarioFile.string();
+        for (auto at = message.find(where); at != std::string::npos; at = message.find(where, at + plan.scenario.size()))
+            message.replace(at, where.size(), plan.scenario);
+        return errorRow(run, values, sim::shownText(message, sim::kShownMessageLength));
     }
 }
 
