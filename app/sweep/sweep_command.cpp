@@ -61,19 +61,21 @@ std::string signalName(int sig)
     return name ? std::string("SIG") + name : "signal " + std::to_string(sig);
 }
 
-// The row a run's process left, or an error row saying how it ended.
-Row rowOf(const Folder& folder, const Plan& plan, const Ended& e)
+// The row a run's process left, or an error row saying how it ended (`made`: by this
+// process, to be written).
+Row rowOf(const Folder& folder, const Plan& plan, const Ended& e, bool& made)
 {
-    if (e.ok) {
-        try {
-            Row row = Row::parse(sim::readInputText(folder.rowFile(e.run), "row"));
-            checkRow(row, plan, e.run);
-            return row;
-        } catch (const std::exception& ex) {
-            return errorRow(e.run, plan.valuesOf(e.run), std::string("the run's row is missing or damaged: ") + ex.what());
-        }
+    made = true;
+    if (!e.ok)
+        return errorRow(e.run, plan.valuesOf(e.run), e.message);
+    try {
+        Row row = Row::parse(sim::readInputText(folder.rowFile(e.run), "row"));
+        checkRow(row, plan, e.run);
+        made = false;
+        return row;
+    } catch (const std::exception& ex) {
+        return errorRow(e.run, plan.valuesOf(e.run), std::string("the run's row is missing or damaged: ") + ex.what());
     }
-    return errorRow(e.run, plan.valuesOf(e.run), e.message);
 }
 
 std::size_t failedIn(const std::map<std::size_t, Row>& rows)
@@ -136,8 +138,9 @@ int runSweep(const fs::path& root, const SweepOptions& options, std::ostream& ou
                 pool.stopAll();
                 break;
             }
-            Row row = rowOf(folder, plan, *ended);
-            if (!ended->ok)
+            bool made = false;
+            Row row = rowOf(folder, plan, *ended, made);
+            if (made)
                 folder.writeRow(row);
             failed += row["status"] == "error" ? 1 : 0;
             rows.emplace(ended->run, std::move(row));
