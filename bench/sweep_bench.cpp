@@ -1,12 +1,14 @@
 // What a sweep costs: runs per second of the bundled scenario (200 s at 0.1 s, its release
 // at 62.7 s) through `veskar-sim sweep` with 1 and 2 jobs, and what a sweep adds to each run
 // (starting the program, loading the modules and the scenario, writing the row) against the
-// run itself. Wall-clock times: the work is in other processes.
+// run itself (BM_SweepRunProcess less BM_SweepRunItself). Wall-clock times: the work is in
+// other processes.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <spawn.h>
 #include <stdexcept>
 #include <string>
@@ -16,7 +18,11 @@
 
 #include "app/sweep/folder.h"
 #include "app/sweep/plan.h"
-#include "app/sweep/run_one.h"
+#include "app/run_record.h"
+#include "app/run_report.h"
+#include "app/sweep/changes.h"
+#include "app/sweep/row.h"
+#include "sim/scenario/scenario_run.h"
 
 extern char** environ;
 
@@ -91,15 +97,27 @@ void BM_SweepRunProcess(benchmark::State& state)
 }
 BENCHMARK(BM_SweepRunProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The same run in this process, the modules loaded already: the run itself.
-void BM_SweepRunInProcess(benchmark::State& state)
+// The run itself: the same run in this process, its host set up (modules loaded, scenario
+// loaded, values set) and torn down outside the timing; the run, its report and its row timed.
+void BM_SweepRunItself(benchmark::State& state)
 {
     const Scratch scratch;
     const app::sweep::Plan plan = app::sweep::readPlan(scratch.sweepFile(1), VESKAR_BUILD_TREE);
-    benchmark::DoNotOptimize(app::sweep::runOne(VESKAR_BUILD_TREE, plan, 1));  // the modules loaded once
-    for (auto _ : state)
-        benchmark::DoNotOptimize(app::sweep::runOne(VESKAR_BUILD_TREE, plan, 1));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto run = std::make_unique<sim::ScenarioRun>(VESKAR_BUILD_TREE, sim::readScenario(plan.scenarioFile));
+        app::sweep::applyValues(run->host(), plan, plan.valuesOf(1));
+        app::RunRecord record(1.0, false);
+        record.observe(run->host());
+        state.ResumeTiming();
+        run->run({plan.stepOf(1), -1.0}, [&](double) { record.observe(run->host()); });
+        record.finish(run->host());
+        benchmark::DoNotOptimize(app::sweep::okRow(1, plan.valuesOf(1), app::runReport(*run, record, plan.stepOf(1))));
+        state.PauseTiming();
+        run.reset();
+        state.ResumeTiming();
+    }
 }
-BENCHMARK(BM_SweepRunInProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SweepRunItself)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

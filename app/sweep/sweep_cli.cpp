@@ -45,7 +45,7 @@ bool SweepCommandLine::take(Invocation& inv, bool json)
     if (!sweep_->parsed() && !run_->parsed())
         return false;
     if (json)
-        throw UsageError("--json has no meaning for sweep: it writes sweep.json", kSweepUsage);
+        throw UsageError("--json has no meaning for sweep: it writes sweep.json", std::string("usage: ") + kSweepUsage);
     if (run_->parsed()) {
         inv.command = Invocation::Command::SweepRun;
     } else if (merge_->parsed()) {
@@ -53,9 +53,9 @@ bool SweepCommandLine::take(Invocation& inv, bool json)
         inv.command = Invocation::Command::SweepMerge;
     } else {
         if (inv.sweep.file.empty())
-            throw UsageError("sweep needs the sweep file", kSweepUsage);
+            throw UsageError("sweep needs the sweep file", std::string("usage: ") + kSweepUsage);
         if (inv.sweep.out.empty())
-            throw UsageError("sweep needs --out DIR, the folder of its results", kSweepUsage);
+            throw UsageError("sweep needs --out DIR, the folder of its results", std::string("usage: ") + kSweepUsage);
         inv.command = Invocation::Command::Sweep;
     }
     return true;

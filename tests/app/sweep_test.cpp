@@ -201,6 +201,16 @@ TEST_F(Sweep, BadSweepFilesAreRefusedBeforeAnyRunWithTheirPlace)
     EXPECT_EQ(readFile(dir_ / "theirs" / "sweep.csv"), "mine\n");
 }
 
+TEST_F(Sweep, CommandLineMistakesGiveTheUsage)
+{
+    for (const char* args : {"sweep", "sweep s.json", "sweep s.json --out o --shard 3/2", "sweep s.json --out o --shard x",
+                             "sweep s.json --out o --jobs 0", "sweep s.json --out o --json", "sweep merge a"}) {
+        const ProgramResult r = runProgram(args);
+        EXPECT_EQ(r.exitCode, 2) << args;
+        EXPECT_NE(r.output.find("usage: veskar-sim [--root DIR] sweep FILE --out DIR"), std::string::npos) << r.output;
+    }
+}
+
 // The process of a run, found by its command line: the test plays the crash.
 pid_t runProcess(const fs::path& out, const std::string& run)
 {
