@@ -18,8 +18,8 @@
 
 #include "app/sweep/folder.h"
 #include "app/sweep/plan.h"
-#include "app/run_record.h"
-#include "app/run_report.h"
+#include "app/reports/run_record.h"
+#include "app/reports/run_report.h"
 #include "app/sweep/changes.h"
 #include "app/sweep/row.h"
 #include "sim/scenario/scenario_run.h"

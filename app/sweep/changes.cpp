@@ -8,10 +8,10 @@
 
 #include "sim/base/errors.h"
 #include "sim/base/shown_text.h"
-#include "sim/core/body.h"
-#include "sim/core/vessel_record.h"
+#include "sim/records/body.h"
+#include "sim/records/vessel_record.h"
 #include "sim/physics/earth.h"
-#include "sim/physics/mat3.h"
+#include "sim/math/mat3.h"
 #include "sim/scenario/scenario_run.h"
 
 namespace app::sweep {

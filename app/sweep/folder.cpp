@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "app/output_file.h"
+#include "app/outputs/output_file.h"
 #include "sim/base/errors.h"
 #include "sim/base/input_file.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/scenario_lookup.h"
+#include "app/cli/scenario_lookup.h"
 #include "sim/base/errors.h"
 #include "sim/base/input_file.h"
 #include "sim/base/shown_text.h"

@@ -11,10 +11,10 @@
 #include <list>
 #include <stdexcept>
 
-#include "app/external_program.h"
-#include "app/output_file.h"
-#include "app/run_plot.h"
-#include "app/temporary_files.h"
+#include "app/outputs/external_program.h"
+#include "app/outputs/output_file.h"
+#include "app/reports/run_plot.h"
+#include "app/outputs/temporary_files.h"
 
 namespace app::sweep {
 

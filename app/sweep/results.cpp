@@ -2,9 +2,9 @@
 
 #include <ostream>
 
-#include "app/display_text.h"
-#include "app/external_program.h"
-#include "app/output_file.h"
+#include "app/shared/display_text.h"
+#include "app/outputs/external_program.h"
+#include "app/outputs/output_file.h"
 #include "app/sweep/plot.h"
 
 namespace app::sweep {

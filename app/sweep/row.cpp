@@ -6,7 +6,7 @@
 #include <numbers>
 #include <stdexcept>
 
-#include "app/display_text.h"
+#include "app/shared/display_text.h"
 
 namespace app::sweep {
 

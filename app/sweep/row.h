@@ -18,7 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/run_report_model.h"
+#include "app/reports/run_report_model.h"
 #include "app/sweep/plan.h"
 
 namespace app::sweep {

@@ -3,8 +3,8 @@
 #include <exception>
 #include <new>
 
-#include "app/run_record.h"
-#include "app/run_report.h"
+#include "app/reports/run_record.h"
+#include "app/reports/run_report.h"
 #include "app/sweep/changes.h"
 #include "app/sweep/row.h"
 #include "sim/base/shown_text.h"

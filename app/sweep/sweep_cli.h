@@ -7,7 +7,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "app/command_line.h"
+#include "app/cli/command_line.h"
 
 namespace app {
 

@@ -6,13 +6,13 @@
 #include <thread>
 #include <unistd.h>
 
-#include "app/output_file.h"
+#include "app/outputs/output_file.h"
 #include "app/sweep/changes.h"
 #include "app/sweep/folder.h"
 #include "app/sweep/jobs.h"
 #include "app/sweep/results.h"
 #include "app/sweep/run_one.h"
-#include "app/temporary_files.h"
+#include "app/outputs/temporary_files.h"
 #include "sim/base/errors.h"
 #include "sim/base/input_file.h"
 

@@ -6,8 +6,8 @@
 #include <numbers>
 
 #include "app/sweep/changes.h"
-#include "sim/core/body.h"
-#include "sim/core/vessel_record.h"
+#include "sim/records/body.h"
+#include "sim/records/vessel_record.h"
 #include "sim/physics/earth.h"
 #include "sim/scenario/scenario_run.h"
 #include "tests/support/test_tree.h"
