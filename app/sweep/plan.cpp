@@ -1,6 +1,8 @@
 #include "app/sweep/plan.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "app/cli/scenario_lookup.h"

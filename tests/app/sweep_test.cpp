@@ -224,26 +224,28 @@ pid_t runProcess(const fs::path& out, const std::string& run)
 
 TEST_F(Sweep, RunsThatFailOrCrashAreErrorRowsAndTheOthersGoOn)
 {
-    // Run 2 refuses its step (too coarse for its spin); run 3 is killed as a crash would.
-    const std::string text = R"({"scenario": "Veskar/payload-release.scn", "until": 200,
-      "parameters": {"Veskar1.spin": [0.86, 500, 0.9], "step": [0.1]}})";
-    ProgramProcess p({"sweep", file("sweep.json", text).string(), "--out", (dir_ / "out").string(), "--jobs", "3"},
+    // Run 2, a long one, is killed as a crash would end it; runs 3 and 4 put the tether's own
+    // centre of gravity below the ground, which the sweep refuses to run.
+    const std::string text = R"({"scenario": "Veskar/payload-release.scn", "until": 1000,
+      "parameters": {"Veskar1.altitude": [400, 0.1], "step": [0.1, 0.001]}})";
+    ProgramProcess p({"sweep", file("sweep.json", text).string(), "--out", (dir_ / "out").string(), "--jobs", "2"},
                      dir_ / "errors.txt", false);
     pid_t crash = 0;
-    ASSERT_TRUE(waitUntil([&] { return (crash = runProcess(dir_ / "out", "3")) != 0; }, std::chrono::seconds(60)));
+    ASSERT_TRUE(waitUntil([&] { return (crash = runProcess(dir_ / "out", "2")) != 0; }, std::chrono::seconds(60)));
     ::kill(crash, SIGSEGV);
     const auto status = p.waitAtMost(std::chrono::seconds(120));
     ASSERT_TRUE(status && WIFEXITED(*status));
     EXPECT_EQ(WEXITSTATUS(*status), 1) << readFile(dir_ / "errors.txt");
     const json rows = json::parse(readFile(dir_ / "out" / "sweep.json"))["rows"];
-    ASSERT_EQ(rows.size(), 3u);
+    ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0]["status"], "ok");
     EXPECT_EQ(rows[1]["status"], "error");
-    EXPECT_NE(rows[1]["message"].get<std::string>().find("Veskar/payload-release.scn:26: a step of 0.1 s turns 'Veskar1'"),
-              std::string::npos)
+    EXPECT_NE(rows[1]["message"].get<std::string>().find("the run's process was killed by SIGSEGV"), std::string::npos)
         << rows[1];
-    EXPECT_EQ(rows[2]["status"], "error");
-    EXPECT_NE(rows[2]["message"].get<std::string>().find("killed by SIGSEGV"), std::string::npos) << rows[2];
+    for (const std::size_t i : {2u, 3u}) {
+        EXPECT_EQ(rows[i]["status"], "error");
+        EXPECT_EQ(rows[i]["message"], "the changes put 'Veskar1' below the Earth's surface") << rows[i];
+    }
     EXPECT_NE(readFile(dir_ / "out" / "sweep.csv").find(",error,the run's process was killed by SIGSEGV"), std::string::npos);
 }
 
