@@ -52,7 +52,7 @@ Jobs::Jobs(std::filesystem::path program, std::filesystem::path root, std::files
     for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGCHLD}) {
         struct sigaction now {};
         ::sigaction(s, nullptr, &now);
-        if (!(s == SIGHUP && now.sa_handler == SIG_IGN))  // nohup's stays ignored
+        if (s == SIGCHLD || now.sa_handler != SIG_IGN)  // one ignored from the start (nohup's) stays so
             sigaddset(&waited_, s);
     }
     ::sigprocmask(SIG_BLOCK, &waited_, &before_);

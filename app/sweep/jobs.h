@@ -25,8 +25,8 @@ struct Ended {
 
 class Jobs {
 public:
-    // Blocks the stop signals (SIGINT, SIGTERM, and SIGHUP unless it was ignored) and
-    // SIGCHLD until destruction, so that waitNext hears them.
+    // Blocks the stop signals (SIGINT, SIGTERM, SIGHUP; those the program was started with
+    // ignored stay ignored) and SIGCHLD until destruction, so that waitNext hears them.
     Jobs(std::filesystem::path program, std::filesystem::path root, std::filesystem::path dir);
     ~Jobs();
     Jobs(const Jobs&) = delete;

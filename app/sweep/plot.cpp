@@ -72,7 +72,7 @@ std::string title(const Plan& plan, const std::vector<Row>& rows)
         names += (names.empty() ? "" : ", ") + p.name;
     std::size_t failed = 0;
     for (const Row& row : rows)
-        failed += row["status"] == "error" ? 1 : 0;
+        failed += failedRow(row) ? 1 : 0;
     return gnuplotQuoted(plan.scenario) + " . \"\\n\" . " +
            gnuplotQuoted("Sweep of " + std::to_string(rows.size()) + " runs over " + names + " (" +
                          std::to_string(failed) + " failed)" +

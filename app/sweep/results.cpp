@@ -23,7 +23,7 @@ std::string resultsJson(const Plan& plan, const std::vector<Row>& rows)
     nlohmann::ordered_json j = planIdentity(plan);
     std::size_t failed = 0;
     for (const Row& row : rows)
-        failed += row["status"] == "error" ? 1 : 0;
+        failed += failedRow(row) ? 1 : 0;
     j["runs"] = rows.size();
     j["failed"] = failed;
     j["rows"] = rows;

@@ -40,6 +40,12 @@ Json baseRow(std::size_t run, const std::vector<double>& values)
     return Json{{"run", run}, {"values", values}};
 }
 
+// A JSON string's text. (Compared as JSON with a text, GCC 12 warns of bounds it misreads.)
+const std::string& textOf(const Json& j)
+{
+    return j.get_ref<const std::string&>();
+}
+
 // One CSV field by RFC 4180: quoted when it holds a comma, a quote or a line break.
 std::string csvField(const std::string& text)
 {
@@ -126,8 +132,13 @@ void checkRow(const Row& row, const Plan& plan, std::size_t run)
         if (!row.contains(key))
             throw std::runtime_error(std::string("run ") + std::to_string(run) + " has no \"" + key + "\"");
     }
-    if (row["status"] != "ok" && row["status"] != "error")
+    if (!row["status"].is_string() || (textOf(row["status"]) != "ok" && textOf(row["status"]) != "error"))
         throw std::runtime_error("run " + std::to_string(run) + " has a status neither \"ok\" nor \"error\"");
+}
+
+bool failedRow(const Row& row)
+{
+    return textOf(row.at("status")) == "error";
 }
 
 std::vector<std::string> otherBodies(const std::vector<Row>& rows)
@@ -170,7 +181,7 @@ std::string csvLine(const Row& row, const std::vector<std::string>& bodies)
     orbitCells(line, row["payloadOrbit"]);
     for (const std::string& name : bodies) {
         const auto& others = row["others"];
-        const auto it = std::find_if(others.begin(), others.end(), [&](const Json& b) { return b["body"] == name; });
+        const auto it = std::find_if(others.begin(), others.end(), [&](const Json& b) { return textOf(b["body"]) == name; });
         orbitCells(line, it == others.end() ? Json(nullptr) : (*it)["orbit"]);
     }
     return line + "\n";

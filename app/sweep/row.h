@@ -32,6 +32,9 @@ Row errorRow(std::size_t run, const std::vector<double>& values, const std::stri
 // `plan`.
 void checkRow(const Row& row, const Plan& plan, std::size_t run);
 
+// Whether the row's status is "error".
+bool failedRow(const Row& row);
+
 // The CSV's header and lines. `bodies` are the names of the other bodies that get
 // columns: every one some row has, in the order they first come in the rows.
 std::vector<std::string> otherBodies(const std::vector<Row>& rows);

@@ -82,7 +82,7 @@ std::size_t failedIn(const std::map<std::size_t, Row>& rows)
 {
     std::size_t failed = 0;
     for (const auto& [run, row] : rows)
-        failed += row["status"] == "error" ? 1 : 0;
+        failed += failedRow(row) ? 1 : 0;
     return failed;
 }
 
@@ -142,7 +142,7 @@ int runSweep(const fs::path& root, const SweepOptions& options, std::ostream& ou
             Row row = rowOf(folder, plan, *ended, made);
             if (made)
                 folder.writeRow(row);
-            failed += row["status"] == "error" ? 1 : 0;
+            failed += failedRow(row) ? 1 : 0;
             rows.emplace(ended->run, std::move(row));
             progress.update(rows.size(), failed);
         }
