@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "app/outputs/output_file.h"
+#include "app/outputs/temporary_files.h"
 #include "sim/base/errors.h"
 #include "sim/base/input_file.h"
 
@@ -146,20 +147,40 @@ std::map<std::size_t, Row> rowsIn(const fs::path& dir, const Plan& plan, Shard s
         const std::size_t run = runOfName(entry.path().filename().string());
         if (run == 0 || run > plan.runCount() || !shard.has(run))
             continue;
-        Row row = readJson(entry.path(), "row");
+        // A row written whole but lost with its machine before it reached the disk may be
+        // empty or cut: it counts as not run, and is run again.
         try {
+            Row row = readJson(entry.path(), "row");
             checkRow(row, plan, run);
-        } catch (const std::runtime_error& e) {
-            throw sim::InputError(entry.path(), std::string("not a row of this sweep: ") + e.what());
+            rows.emplace(run, std::move(row));
+        } catch (const std::exception&) {
         }
-        rows.emplace(run, std::move(row));
     }
     return rows;
 }
 
 void Folder::writeRow(const Row& row) const
 {
-    writeFileAtomically(rowFile(row["run"].get<std::size_t>()), row.dump(1) + "\n");
+    writeRowIn(dir_, row);
+}
+
+void writeRowIn(const fs::path& dir, const Row& row)
+{
+    const fs::path file = rowFileIn(dir, row["run"].get<std::size_t>());
+    const fs::path temporary = temporaryBeside(file);
+    const TemporaryMark mark(temporary);
+    const std::string text = row.dump(1) + "\n";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.close();
+        if (!out) {
+            std::error_code ec;
+            fs::remove(temporary, ec);
+            throw std::runtime_error(file.string() + ": cannot write");
+        }
+    }
+    replaceFile(temporary, file);
 }
 
 }  // namespace app::sweep

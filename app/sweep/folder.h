@@ -1,6 +1,7 @@
 // A sweep's folder: the plan it holds (sweep-plan.json, which marks the folder as this
 // sweep's), each finished run's row as a file of its own (runs/000001.json, written whole
-// to a temporary beside it and renamed, so that a folder only ever holds whole rows), and
+// to a temporary beside it and renamed, so that a folder only ever holds whole rows; see
+// writeRowIn), and
 // the results made from the rows (sweep.csv, sweep.json, sweep.png: results.h). Nothing
 // else in the folder is touched.
 #pragma once
@@ -32,8 +33,7 @@ public:
     // std::runtime_error.
     Folder(std::filesystem::path dir, const Plan& plan, Shard shard, bool resume);
 
-    // The rows of the slice's runs the folder holds, by run number. Throws
-    // sim::InputError naming the file of a row that is not of this plan.
+    // The rows of the slice's runs the folder holds, by run number (rowsIn).
     std::map<std::size_t, Row> rows() const;
     void writeRow(const Row& row) const;
 
@@ -48,9 +48,15 @@ private:
     Shard shard_;
 };
 
-// The rows of the slice's runs the sweep folder `dir` holds, by run number. Throws
-// sim::InputError naming the file of a row that is not of this plan.
+// The rows of the slice's runs the sweep folder `dir` holds, by run number; a row file that
+// is not a whole row of this plan counts as missing.
 std::map<std::size_t, Row> rowsIn(const std::filesystem::path& dir, const Plan& plan, Shard shard);
+
+// Writes the row into the sweep folder `dir`: to a temporary file beside its place, then
+// renamed onto it, so that a process stopped or killed leaves it whole or absent. Not
+// synced to the disk (a sync costs a run as much as the run itself): a row lost with its
+// machine is found damaged or missing and run again (rowsIn).
+void writeRowIn(const std::filesystem::path& dir, const Row& row);
 
 // The file of run `run`'s row in the sweep folder `dir`.
 std::filesystem::path rowFileIn(const std::filesystem::path& dir, std::size_t run);

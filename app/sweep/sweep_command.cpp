@@ -205,7 +205,7 @@ int runSweepRun(const fs::path& root, const fs::path& dir, std::size_t run)
     const Plan plan = folderPlan(dir).first;
     if (run == 0 || run > plan.runCount())
         throw std::runtime_error("the sweep in " + dir.string() + " has no run " + std::to_string(run));
-    writeFileAtomically(rowFileIn(dir, run), runOne(root, plan, run).dump(1) + "\n");
+    writeRowIn(dir, runOne(root, plan, run));
     return 0;
 }
 

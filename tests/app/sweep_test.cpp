@@ -148,6 +148,15 @@ TEST_F(Sweep, StoppedThenResumedEndsAsAnUninterruptedSweep)
         for (const auto& e : fs::directory_iterator(dir_ / out / "runs"))
             EXPECT_NE(e.path().filename().string()[0], '.') << e.path() << " left behind";
     }
+    // A row cut short (its machine lost before the disk had it) is run again.
+    const fs::path row = dir_ / ("stopped-" + std::to_string(SIGTERM)) / "runs" / "000003.json";
+    const std::string whole = readFile(row);
+    std::ofstream(row, std::ios::trunc) << whole.substr(0, whole.size() / 2);
+    const ProgramResult resumed = runProgram("sweep " + shellWord((dir_ / "sweep.json").string()) + " --out " +
+                                             shellWord((dir_ / ("stopped-" + std::to_string(SIGTERM))).string()) + " --resume");
+    ASSERT_EQ(resumed.exitCode, 0) << resumed.output;
+    EXPECT_EQ(readFile(row), whole);
+    EXPECT_EQ(readFile(row.parent_path().parent_path() / "sweep.json"), readFile(dir_ / "straight" / "sweep.json"));
 }
 
 TEST_F(Sweep, BadSweepFilesAreRefusedBeforeAnyRunWithTheirPlace)
