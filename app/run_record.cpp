@@ -154,6 +154,8 @@ void RunRecord::sample(sim::Host& host, bool toSink, bool keep)
         lastSampled_ = host.simTime();
     if (keep)
         lastKept_ = host.simTime();
+    if (!keep && !(toSink && sink_))
+        return;  // nobody hears or keeps this one
     const std::span<const sim::Body> bodies = host.bodies();
     std::vector<BodySample> bodySamples;
     bodySamples.reserve(bodies.size());
@@ -219,6 +221,8 @@ void RunRecord::noteRelease(sim::Host& host)
     r.wholeBefore.cgVelGlobal = e.cgVelGlobal;
     r.payloadPosGlobal = e.matePosGlobal;
     r.payloadVelGlobal = e.mateVelGlobal;
+    r.tetherPosGlobal = e.vesselAfter.posGlobal;
+    r.tetherVelGlobal = e.vesselAfter.velGlobal;
     // The whole before: the tether's body and the payload's now, in the host's order.
     const sim::VesselRecord* tether = host.findVessel(e.ports.vessel);
     const sim::VesselRecord* payload = host.findVessel(e.ports.mate);
