@@ -25,7 +25,7 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "app/commands.h"
+#include "app/cli/commands.h"
 #include "bench/fleet.h"
 #include "sim/scenario/scenario.h"
 #include "sim/scenario/scenario_run.h"

@@ -7,7 +7,7 @@
 #include "sim/core/host.h"
 #include "sim/core/vessel_prefetch.h"
 #include "sim/core/run_errors.h"
-#include "sim/modules/vessel_geometry.h"
+#include "sim/records/vessel_geometry.h"
 
 namespace sim {
 
