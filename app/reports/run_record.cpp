@@ -8,7 +8,7 @@
 
 #include "app/shared/event_text.h"
 #include "sim/core/report_geometry.h"
-#include "sim/core/vessel_prefetch.h"
+#include "sim/records/vessel_prefetch.h"
 
 namespace app {
 

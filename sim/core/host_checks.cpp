@@ -5,7 +5,7 @@
 
 #include "sim/base/text_parse.h"
 #include "sim/core/host.h"
-#include "sim/core/vessel_prefetch.h"
+#include "sim/records/vessel_prefetch.h"
 #include "sim/core/run_errors.h"
 #include "sim/records/vessel_geometry.h"
 
