@@ -1,0 +1,98 @@
+// Each vessel in the scene: placed and turned as the frame says (relative to the focus),
+// the meshes of its visual with the materials the visual holds now (the lamps the module
+// lit glow with their emission), its beacon lights, and a marker that keeps a small
+// vessel findable when its meshes are smaller than a pixel.
+
+import * as THREE from "../vendor/three.module.js";
+import { Beacons } from "./beacons.js";
+import { meshGroups } from "./meshes.js";
+import { vesselMatrix } from "./space.js";
+
+const markerGeometry = new THREE.BufferGeometry().setAttribute("position", new THREE.Float32BufferAttribute([0, 0, 0], 3));
+const markerMaterial = new THREE.PointsMaterial({ size: 6, sizeAttenuation: false, color: 0xffd27a });
+
+// A lamp the module lit glows; the mesh files' own emission is faint.
+const lit = (c) => Math.max(c[0], c[1], c[2]) >= 0.5;
+const rgb = (c) => new THREE.Color(c[0] ?? 0, c[1] ?? 0, c[2] ?? 0);
+
+// A mesh group's surfaces and, so that a rod thinner than a pixel still shows, its edges.
+function groupObjects(geometry) {
+  const surface = new THREE.Mesh(geometry, new THREE.MeshLambertMaterial({ side: THREE.DoubleSide }));
+  const edges = new THREE.LineSegments(new THREE.EdgesGeometry(geometry, 30), new THREE.LineBasicMaterial());
+  return { surface, edges };
+}
+
+export class Vessel {
+  constructor(world, name) {
+    this.name = name;
+    this.object = new THREE.Group();
+    this.object.matrixAutoUpdate = false;
+    world.add(this.object);
+    this.meshes = new THREE.Group();
+    this.object.add(this.meshes);
+    this.beacons = new Beacons(this.object);
+    this.marker = new THREE.Points(markerGeometry, markerMaterial);
+    this.object.add(this.marker);
+    this.visualKey = null;
+    this.groups = []; // per mesh of the visual: [{material, surface, edges}]
+    this.beaconsOn = 0;
+    this.lampsLit = 0;
+  }
+
+  // Shows the vessel as `frameVessel` has it, the scene's origin at global `origin`.
+  show(frameVessel, origin) {
+    this.object.matrix.set(...vesselMatrix(frameVessel.rotBodyToGlobal, frameVessel.posGlobal, origin));
+    this.object.matrixWorldNeedsUpdate = true;
+    this.beaconsOn = this.beacons.show(frameVessel.beacons);
+    this.showVisual(frameVessel.visual);
+  }
+
+  showVisual(visual) {
+    const key = visual === null ? null : JSON.stringify(visual.meshes.map((m) => m && [m.name, m.offset]));
+    if (key !== this.visualKey) this.build(visual, key);
+    let lamps = 0;
+    visual?.meshes.forEach((mesh, i) => {
+      for (const g of this.groups[i] ?? []) {
+        const m = mesh.materials[g.material - 1];
+        if (!m) continue;
+        g.surface.material.color.copy(rgb(m.diffuse));
+        g.surface.material.emissive.copy(rgb(m.emissive));
+        g.edges.material.color.copy(lit(m.emissive) ? rgb(m.emissive) : rgb(m.diffuse).lerp(new THREE.Color(1, 1, 1), 0.3));
+      }
+      lamps += mesh ? mesh.materials.filter((m) => lit(m.emissive)).length : 0;
+    });
+    this.lampsLit = lamps;
+  }
+
+  // The visual's meshes anew (created, destroyed, or its mesh list changed).
+  build(visual, key) {
+    this.visualKey = key;
+    this.meshes.clear();
+    this.groups = [];
+    visual?.meshes.forEach((mesh, i) => {
+      this.groups[i] = [];
+      if (mesh === null) return;
+      const holder = new THREE.Group();
+      holder.position.set(...mesh.offset);
+      this.meshes.add(holder);
+      meshGroups(mesh.name).then((groups) => {
+        if (this.visualKey !== key || groups === null) return;
+        for (const g of groups) {
+          const objects = groupObjects(g.geometry);
+          holder.add(objects.surface, objects.edges);
+          this.groups[i].push({ material: g.material, ...objects });
+        }
+        this.showVisual(visual);
+      });
+    });
+  }
+
+  // Sizes the beacons for the camera as it is now.
+  sizeBeacons(camera, height) {
+    this.beacons.size(camera, height);
+  }
+
+  remove() {
+    this.object.removeFromParent();
+  }
+}
