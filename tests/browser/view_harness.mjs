@@ -1,6 +1,7 @@
 // What the page tests need around them: the program serving the view, and the browser.
 
 import { spawn } from "node:child_process";
+import { writeFileSync } from "node:fs";
 import { createInterface } from "node:readline";
 
 import puppeteer from "puppeteer-core";
@@ -52,8 +53,8 @@ export function launchBrowser() {
 // the PNG goes in as bytes). Also saves the screenshot as `file`.
 export async function screenshotColours(page, selector, file) {
   const element = await page.$(selector);
-  const png = await element.screenshot({ path: file, encoding: "base64" });
-  await element.screenshot({ path: file });
+  const png = Buffer.from(await element.screenshot());
+  writeFileSync(file, png);
   return page.evaluate(async (base64) => {
     const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
     const bitmap = await createImageBitmap(new Blob([bytes], { type: "image/png" }));
@@ -72,5 +73,5 @@ export async function screenshotColours(page, selector, file) {
       counts.set(key, (counts.get(key) ?? 0) + 1);
     }
     return { red, green, pixels: data.length / 4, commonest: Math.max(...counts.values()) };
-  }, png);
+  }, png.toString("base64"));
 }

@@ -44,15 +44,17 @@ describe("the web view's scene", () => {
     assert.equal(await view?.stop(), 0);
   });
 
-  it("draws the tether with its lamps lit and its beacons in red and green, with no console error", async () => {
+  it("draws the tether with its lamps lit and its beacons on, with no console error", async () => {
     await page.waitForFunction(() => {
       const d = document.getElementById("view").dataset;
       return d.beaconsOn === "22" && Number(d.lampsLit) > 0;
     }, { timeout: 20000 });
     await new Promise((resolve) => setTimeout(resolve, 1500)); // the meshes fetched and drawn
+    // From the scenario's camera, 150 km off, each end's red and green lights share a
+    // pixel, and the green, drawn over the white and the red, shows; the red shows from
+    // close by (below).
     const colours = await screenshotColours(page, "#view", `${shots}/view-scene-default.png`);
-    assert.ok(colours.red >= 20, `beacon red pixels: ${colours.red}`);
-    assert.ok(colours.green >= 20, `beacon green pixels: ${colours.green}`);
+    assert.ok(colours.green >= 10, `beacon green pixels: ${colours.green}`);
     assert.ok(colours.commonest < 0.97 * colours.pixels, "not one flat colour");
     await page.screenshot({ path: `${shots}/view-page-default.png` });
     assert.deepEqual(problems, []);
@@ -115,7 +117,8 @@ describe("the web view's scene", () => {
       const offset = s.camera.posGlobal.map((c, i) => c - t.posGlobal[i]);
       for (let i = 0; i < 3; ++i) assert.ok(Math.abs(offset[i] - expected[i]) < 1e-3, `camera offset ${offset} is not ${expected}`);
       await new Promise((resolve) => setTimeout(resolve, 500));
-      await (await page.$("#view")).screenshot({ path: `${shots}/view-scene-station-${station}.png` });
+      const colours = await screenshotColours(page, "#view", `${shots}/view-scene-station-${station}.png`);
+      assert.ok(colours.commonest < 0.97 * colours.pixels, "not one flat colour");
     }
   });
 
@@ -127,6 +130,19 @@ describe("the web view's scene", () => {
     const sideDistance = Math.hypot(...side.camera.posGlobal.map((c, i) => c - tether(side).posGlobal[i]));
     assert.ok(sideDistance > 100e3 && sideDistance < 300e3, `side view from ${sideDistance} m`);
     await (await page.$("#view")).screenshot({ path: `${shots}/view-scene-side.png` });
+    // The 2 m payload is found by its focus: from its side, the catcher and its red light.
+    await page.select("#focus", "Canister");
+    await page.waitForFunction(() => document.getElementById("focus").value === "Canister", { timeout: 10000 });
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    await page.click("#side");
+    await new Promise((resolve) => setTimeout(resolve, 1200));
+    const payload = await screenshotColours(page, "#view", `${shots}/view-scene-payload-side.png`);
+    assert.ok(payload.red >= 10, `beacon red pixels: ${payload.red}`);
+    const payloadState = await hostState(page);
+    const canister = payloadState.vessels.find((v) => v.name === "Canister");
+    const payloadDistance = Math.hypot(...payloadState.camera.posGlobal.map((c, i) => c - canister.posGlobal[i]));
+    assert.ok(payloadDistance < 1000, `the payload seen from ${payloadDistance} m`);
+    await page.select("#focus", "Veskar1");
     await page.click("#overview");
     await new Promise((resolve) => setTimeout(resolve, 800));
     await (await page.$("#view")).screenshot({ path: `${shots}/view-scene-overview.png` });

@@ -5,8 +5,10 @@
 import * as THREE from "../vendor/three.module.js";
 import { toScene } from "./space.js";
 
-// Where the sunlight comes from, in the global frame (unit).
-export const kSunGlobal = [0.8, 0.25, -0.55];
+// Where the sunlight comes from, in the global frame (unit): from above the orbits that
+// start along +x moving along +y, a little ahead, so that the views from above them look
+// on the day side.
+export const kSunGlobal = [0.72, 0.2, 0.66];
 
 function graticule(radius) {
   const points = [];

@@ -9,15 +9,19 @@ import { meshGroups } from "./meshes.js";
 import { vesselMatrix } from "./space.js";
 
 const markerGeometry = new THREE.BufferGeometry().setAttribute("position", new THREE.Float32BufferAttribute([0, 0, 0], 3));
-const markerMaterial = new THREE.PointsMaterial({ size: 6, sizeAttenuation: false, color: 0xffd27a });
+// Drawn before the beacons and under them, so that a vessel's marker never hides a light.
+const markerMaterial = new THREE.PointsMaterial({ size: 5, sizeAttenuation: false, color: 0xffd27a, depthWrite: false });
 
 // A lamp the module lit glows; the mesh files' own emission is faint.
 const lit = (c) => Math.max(c[0], c[1], c[2]) >= 0.5;
 const rgb = (c) => new THREE.Color(c[0] ?? 0, c[1] ?? 0, c[2] ?? 0);
 
 // A mesh group's surfaces and, so that a rod thinner than a pixel still shows, its edges.
+// The mesh files' front faces turn clockwise in the host's left-handed frames; through the
+// mirror into the scene they turn anticlockwise under a matrix of negative determinant,
+// for which the renderer takes clockwise faces as the front: so they are its back faces.
 function groupObjects(geometry) {
-  const surface = new THREE.Mesh(geometry, new THREE.MeshLambertMaterial({ side: THREE.DoubleSide }));
+  const surface = new THREE.Mesh(geometry, new THREE.MeshLambertMaterial({ side: THREE.BackSide }));
   const edges = new THREE.LineSegments(new THREE.EdgesGeometry(geometry, 30), new THREE.LineBasicMaterial());
   return { surface, edges };
 }
@@ -32,6 +36,7 @@ export class Vessel {
     this.object.add(this.meshes);
     this.beacons = new Beacons(this.object);
     this.marker = new THREE.Points(markerGeometry, markerMaterial);
+    this.marker.renderOrder = 1;
     this.object.add(this.marker);
     this.visualKey = null;
     this.groups = []; // per mesh of the visual: [{material, surface, edges}]

@@ -93,7 +93,9 @@ export function sceneView(element, act) {
     world.updateMatrixWorld(true);
     for (const drawn of vessels.values()) drawn.sizeBeacons(camera, height);
     renderer.render(scene, camera);
-    overlay.draw(labels(), camera, width, height, camera.position.distanceTo(control.controls.target));
+    // In the cockpit nothing is looked at from a known distance: no scale bar there.
+    const scaleAt = control.mode === "cockpit" ? NaN : camera.position.distanceTo(control.controls.target);
+    overlay.draw(labels(), camera, width, height, scaleAt);
     requestAnimationFrame(draw);
   }
   requestAnimationFrame(draw);
