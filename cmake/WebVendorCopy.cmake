@@ -2,6 +2,12 @@
 # the host tree's Web/vendor/, each ES module importing the others by its relative path
 # (the page has no import map: its security policy allows no inline script).
 #   -DSOURCE=<web/node_modules> -DDEST=<build>/Web/vendor
+# Run at every build: a file that did not change is not written again.
+foreach(needed three/build/three.module.js three/build/three.core.js three/examples/jsm/controls/OrbitControls.js)
+  if(NOT EXISTS ${SOURCE}/${needed})
+    message(FATAL_ERROR "The web view's page needs ${SOURCE}/${needed} (three.js from npm): run tools/setup")
+  endif()
+endforeach()
 file(MAKE_DIRECTORY ${DEST})
 foreach(core three.module.js three.core.js)
   configure_file(${SOURCE}/three/build/${core} ${DEST}/${core} COPYONLY)
