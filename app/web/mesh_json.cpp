@@ -25,6 +25,28 @@ json materialJson(const MATERIAL& m)
     return {{"diffuse", colour(m.diffuse)}, {"emissive", colour(m.emissive)}};
 }
 
+bool sameColour(const COLOUR4& a, const COLOUR4& b)
+{
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+// The materials of the visual's mesh that differ from the file's (those a module changed),
+// each with its number from 1.
+json changedMaterials(const VisualMesh& mesh)
+{
+    json changed = json::array();
+    for (std::size_t i = 0; i < mesh.materials.size(); ++i) {
+        const MATERIAL& now = mesh.materials[i];
+        const MATERIAL* file = i < mesh.file->materials.size() ? &mesh.file->materials[i] : nullptr;
+        if (file && sameColour(now.diffuse, file->diffuse) && sameColour(now.emissive, file->emissive))
+            continue;
+        json m = materialJson(now);
+        m["material"] = i + 1;
+        changed.push_back(std::move(m));
+    }
+    return changed;
+}
+
 json groupJson(const MeshGroup& g)
 {
     json positions = json::array();
@@ -59,13 +81,10 @@ json visualJson(sim::Host& host, const sim::VesselRecord& vessel)
             meshes.push_back(nullptr);
             continue;
         }
-        json materials = json::array();
-        for (const MATERIAL& m : mesh->materials)
-            materials.push_back(materialJson(m));
         const VECTOR3& at = vessel.meshes[i].offset;
         meshes.push_back({{"name", utf8Text(mesh->file->name)},
                           {"offset", json::array({number(at.x), number(at.y), number(at.z)})},
-                          {"materials", std::move(materials)}});
+                          {"materials", changedMaterials(*mesh)}});
     }
     return {{"meshes", std::move(meshes)}};
 }
@@ -82,7 +101,10 @@ json meshJson(sim::Host& host, const std::string& name)
             json groups = json::array();
             for (const MeshGroup& g : mesh->file->groups)
                 groups.push_back(groupJson(g));
-            return {{"name", name}, {"groups", std::move(groups)}};
+            json materials = json::array();
+            for (const MATERIAL& m : mesh->file->materials)
+                materials.push_back(materialJson(m));
+            return {{"name", name}, {"groups", std::move(groups)}, {"materials", std::move(materials)}};
         }
     }
     return nullptr;

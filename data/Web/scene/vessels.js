@@ -5,7 +5,7 @@
 
 import * as THREE from "../vendor/three.module.js";
 import { Beacons } from "./beacons.js";
-import { meshGroups } from "./meshes.js";
+import { meshFile } from "./meshes.js";
 import { vesselMatrix } from "./space.js";
 
 const markerGeometry = new THREE.BufferGeometry().setAttribute("position", new THREE.Float32BufferAttribute([0, 0, 0], 3));
@@ -40,6 +40,7 @@ export class Vessel {
     this.object.add(this.marker);
     this.visualKey = null;
     this.groups = []; // per mesh of the visual: [{material, surface, edges}]
+    this.fileMaterials = []; // per mesh of the visual: the file's materials
     this.beaconsOn = 0;
     this.lampsLit = 0;
   }
@@ -53,18 +54,22 @@ export class Vessel {
   }
 
   showVisual(visual) {
+    this.visual = visual;
     const key = visual === null ? null : JSON.stringify(visual.meshes.map((m) => m && [m.name, m.offset]));
     if (key !== this.visualKey) this.build(visual, key);
     let lamps = 0;
     visual?.meshes.forEach((mesh, i) => {
+      if (mesh === null) return;
+      // The visual's materials: the file's, but for those the frame says differ now.
+      const changed = new Map(mesh.materials.map((m) => [m.material, m]));
       for (const g of this.groups[i] ?? []) {
-        const m = mesh.materials[g.material - 1];
+        const m = changed.get(g.material) ?? this.fileMaterials[i]?.[g.material - 1];
         if (!m) continue;
         g.surface.material.color.copy(rgb(m.diffuse));
         g.surface.material.emissive.copy(rgb(m.emissive));
         g.edges.material.color.copy(lit(m.emissive) ? rgb(m.emissive) : rgb(m.diffuse).lerp(new THREE.Color(1, 1, 1), 0.3));
       }
-      lamps += mesh ? mesh.materials.filter((m) => lit(m.emissive)).length : 0;
+      lamps += mesh.materials.filter((m) => lit(m.emissive)).length;
     });
     this.lampsLit = lamps;
   }
@@ -74,20 +79,22 @@ export class Vessel {
     this.visualKey = key;
     this.meshes.clear();
     this.groups = [];
+    this.fileMaterials = [];
     visual?.meshes.forEach((mesh, i) => {
       this.groups[i] = [];
       if (mesh === null) return;
       const holder = new THREE.Group();
       holder.position.set(...mesh.offset);
       this.meshes.add(holder);
-      meshGroups(mesh.name).then((groups) => {
-        if (this.visualKey !== key || groups === null) return;
-        for (const g of groups) {
+      meshFile(mesh.name).then((file) => {
+        if (this.visualKey !== key || file === null) return;
+        this.fileMaterials[i] = file.materials;
+        for (const g of file.groups) {
           const objects = groupObjects(g.geometry);
           holder.add(objects.surface, objects.edges);
           this.groups[i].push({ material: g.material, ...objects });
         }
-        this.showVisual(visual);
+        this.showVisual(this.visual);
       });
     });
   }

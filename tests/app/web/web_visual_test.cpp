@@ -55,6 +55,7 @@ TEST(WebVisual, AFrameNamesTheVisualsMeshesAndCarriesTheMaterialsTheModuleSet)
     const json& visual = tetherIn(f)["visual"];
     ASSERT_TRUE(visual.is_object()) << tetherIn(f).dump();
     ASSERT_EQ(visual["meshes"].size(), 4U);
+    std::size_t changed = 0;
     view.runner.withSession([&](app::live::Session& s) {
         const sim::VesselRecord& v = *s.host().findVessel("Veskar1");
         const HostVisual& hv = *s.host().visuals().visualOf(v);
@@ -62,24 +63,35 @@ TEST(WebVisual, AFrameNamesTheVisualsMeshesAndCarriesTheMaterialsTheModuleSet)
             const json& mesh = visual["meshes"][i];
             EXPECT_EQ(mesh["name"], hv.meshes[i]->file->name);
             EXPECT_EQ(mesh["offset"][2].get<double>(), v.meshes[i].offset.z);
-            EXPECT_EQ(mesh["materials"].size(), hv.meshes[i]->materials.size());
-            if (mesh["materials"].size() != hv.meshes[i]->materials.size())
-                continue;
-            const MATERIAL& m = hv.meshes[i]->materials.back();
-            EXPECT_EQ(mesh["materials"].back()["emissive"][1].get<double>(), m.emissive.g);
-            EXPECT_EQ(mesh["materials"].back()["diffuse"][3].get<double>(), m.diffuse.a);
+            // Only the materials the module changed: as the visual holds them, unlike the file's.
+            for (const json& m : mesh["materials"]) {
+                const std::size_t k = m["material"].get<std::size_t>() - 1;
+                if (k >= hv.meshes[i]->materials.size()) {
+                    ADD_FAILURE() << "no material " << k + 1 << " in mesh " << i;
+                    continue;
+                }
+                const MATERIAL& now = hv.meshes[i]->materials[k];
+                EXPECT_EQ(m["emissive"][1].get<double>(), now.emissive.g);
+                EXPECT_EQ(m["diffuse"][3].get<double>(), now.diffuse.a);
+                EXPECT_NE(now.emissive.r + now.emissive.g + now.emissive.b,
+                          hv.meshes[i]->file->materials[k].emissive.r + hv.meshes[i]->file->materials[k].emissive.g +
+                              hv.meshes[i]->file->materials[k].emissive.b);
+                ++changed;
+            }
         }
         return 0;
     });
-    const int lit = litMaterials(visual);
-    EXPECT_EQ(lit, 8);  // the lamps: white, red and green on the catcher and the end masses, white on each cable
-    // The L key: the lamps go dark in the next frame, and light again.
+    EXPECT_EQ(changed, 8U);  // the lamps: white, red and green on the catcher and the end masses, white on each cable
+    EXPECT_EQ(litMaterials(visual), 8);
+    // The L key: the lamps go dark in the next frame (the file's materials again, so none
+    // is listed), and light again.
     ASSERT_EQ(view.act({{"type", "key"}, {"key", 0x26}}), 200);
     step(view);
     EXPECT_EQ(litMaterials(tetherIn(view.state())["visual"]), 0);
+    EXPECT_EQ(tetherIn(view.state())["visual"]["meshes"][0]["materials"], json::array());
     ASSERT_EQ(view.act({{"type", "key"}, {"key", 0x26}}), 200);
     step(view);
-    EXPECT_EQ(litMaterials(tetherIn(view.state())["visual"]), lit);
+    EXPECT_EQ(litMaterials(tetherIn(view.state())["visual"]), 8);
 }
 
 TEST(WebVisual, AMeshsGeometryComesByItsNameAndOnlyWhileAVisualHoldsIt)
@@ -95,6 +107,10 @@ TEST(WebVisual, AMeshsGeometryComesByItsNameAndOnlyWhileAVisualHoldsIt)
     view.runner.withSession([&](app::live::Session& s) {
         const HostMesh& file = *s.host().visuals().visualOf(*s.host().findVessel("Veskar1"))->meshes[0]->file;
         EXPECT_EQ(mesh["groups"].size(), file.groups.size());
+        EXPECT_EQ(mesh["materials"].size(), file.materials.size());
+        if (!file.materials.empty() && mesh["materials"].size() == file.materials.size()) {
+            EXPECT_EQ(mesh["materials"].back()["diffuse"][0].get<double>(), file.materials.back().diffuse.r);
+        }
         const MeshGroup& g = file.groups.front();
         const json& jg = mesh["groups"][0];
         EXPECT_EQ(jg["material"], g.material);
