@@ -8,7 +8,6 @@
 #include <nlohmann/json.hpp>
 
 #include "app/web/frame_stream.h"
-#include "app/web/mesh_json.h"
 #include "app/web/request_guard.h"
 #include "app/web/static_files.h"
 

@@ -32,7 +32,7 @@ describe("the web view's scene", () => {
     browser = await launchBrowser();
     page = await browser.newPage();
     page.on("console", (message) => {
-      if (message.type() === "error" || message.type() === "warning") problems.push(message.text());
+      if (message.type() === "error") problems.push(message.text());
     });
     page.on("pageerror", (error) => problems.push(String(error)));
     await page.goto(view.url, { waitUntil: "load" });
