@@ -28,7 +28,7 @@ std::string hostLiteral(const std::string& address)
 void answer(httplib::Response& res, int status, const nlohmann::json& body)
 {
     res.status = status;
-    res.set_content(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), "application/json");
+    res.set_content(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), kJsonType);
 }
 
 void refuse(httplib::Response& res, int status, const std::string& message)
@@ -148,7 +148,7 @@ struct WebServer::Parts {
         server.Get(R"(/web/(.+))", counted([this](const httplib::Request& req, httplib::Response& res) { sendFile(req.matches[1], res); }));
         server.Get("/api/state", counted([this](const httplib::Request&, httplib::Response& res) {
             res.set_header("Cache-Control", "no-store");
-            res.set_content(runner.frame(), "application/json");
+            res.set_content(runner.frame(), kJsonType);
         }));
         server.Get("/api/mesh", counted([this](const httplib::Request& req, httplib::Response& res) {
             if (!req.has_param("name"))
@@ -157,7 +157,7 @@ struct WebServer::Parts {
             if (mesh.empty())
                 return refuse(res, 404, "no visual holds a mesh of that name now");
             res.set_header("Cache-Control", "no-store");
-            res.set_content(mesh, "application/json");
+            res.set_content(mesh, kJsonType);
         }));
         server.Get("/api/frames", counted([this](const httplib::Request&, httplib::Response& res) {
             if (!streamFrames(runner, streams, res))
