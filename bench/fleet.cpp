@@ -5,7 +5,7 @@
 #include <string>
 
 #include "sim/physics/earth.h"
-#include "sim/physics/mat3.h"
+#include "sim/math/mat3.h"
 
 namespace bench {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "app/payload_angle.h"
+#include "app/shared/payload_angle.h"
 #include "sim/physics/composite.h"
 #include "sim/physics/docking.h"
-#include "sim/physics/quaternion.h"
+#include "sim/math/quaternion.h"
 #include "sim/visuals/visuals.h"
 
 namespace bench {

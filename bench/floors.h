@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "host/vector.h"
-#include "sim/physics/mat3.h"
+#include "sim/math/mat3.h"
 
 namespace bench {
 

@@ -11,7 +11,7 @@
 
 #include <filesystem>
 
-#include "app/commands.h"
+#include "app/cli/commands.h"
 #include "app/web/frame_json.h"
 #include "bench/fleet.h"
 #include "sim/scenario/scenario_run.h"

@@ -16,7 +16,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/commands.h"
+#include "app/cli/commands.h"
 #include "bench/fleet.h"
 #include "sim/scenario/scenario_run.h"
 

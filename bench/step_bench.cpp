@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "app/commands.h"
+#include "app/cli/commands.h"
 #include "bench/floor_inputs.h"
 #include "sim/scenario/scenario_run.h"
 

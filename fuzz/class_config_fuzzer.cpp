@@ -13,10 +13,10 @@
 #include <string>
 
 #include "fuzz/fuzz_check.h"
-#include "sim/modules/class_config.h"
+#include "sim/records/class_config.h"
 #include "sim/base/errors.h"
 #include "sim/base/safe_name.h"
-#include "sim/modules/vessel_geometry.h"
+#include "sim/records/vessel_geometry.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <variant>
 
-#include "app/output_check.h"
-#include "app/output_file.h"
+#include "app/outputs/output_check.h"
+#include "app/outputs/output_file.h"
 #include "sim/base/shown_text.h"
 
 namespace app::live {

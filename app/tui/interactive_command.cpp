@@ -2,10 +2,10 @@
 
 #include <chrono>
 
-#include "app/commands.h"
-#include "app/display_text.h"
-#include "app/output_check.h"
-#include "app/scenario_lookup.h"
+#include "app/cli/commands.h"
+#include "app/shared/display_text.h"
+#include "app/outputs/output_check.h"
+#include "app/cli/scenario_lookup.h"
 #include "app/tui/screen_drawing.h"
 #include "app/tui/session.h"
 #include "app/tui/state_panel.h"

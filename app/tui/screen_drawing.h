@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app/tui/canvas.h"
-#include "app/tui/view_model.h"
+#include "app/live/view_model.h"
 
 namespace app::tui {
 

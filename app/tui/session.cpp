@@ -1,7 +1,7 @@
 #include "app/tui/session.h"
 
-#include "app/display_text.h"
-#include "app/tui/snapshot.h"
+#include "app/shared/display_text.h"
+#include "app/live/snapshot.h"
 #include "sim/base/shown_text.h"
 
 namespace app::tui {

@@ -10,7 +10,7 @@
 
 #include "app/live/session.h"
 #include "app/tui/keys.h"
-#include "app/tui/view_model.h"
+#include "app/live/view_model.h"
 #include "sim/scenario/scenario_run.h"
 
 namespace app::tui {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/tui/view_model.h"
+#include "app/live/view_model.h"
 
 namespace app::tui {
 

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/display_text.h"
+#include "app/shared/display_text.h"
 
 namespace app::web {
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "app/display_text.h"
-#include "app/docked_whole.h"
-#include "app/tui/snapshot.h"
+#include "app/shared/display_text.h"
+#include "app/shared/docked_whole.h"
+#include "app/live/snapshot.h"
 #include "app/web/mesh_json.h"
 #include "sim/physics/earth.h"
 

@@ -1,5 +1,5 @@
 // One frame of the web view: the live session's state as one JSON document, built from the
-// same snapshot the terminal view takes (app/tui/snapshot.h) and, per vessel, from the
+// same snapshot the terminal view takes (app/live/snapshot.h) and, per vessel, from the
 // host's records and bodies. Texts UTF-8; a number that is not finite is null. Its size
 // and the time to build it are linear in the vessels (and their beacons and ports).
 #pragma once

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "app/display_text.h"
+#include "app/shared/display_text.h"
 #include "app/web/frame_json.h"
 #include "app/web/mesh_json.h"
 #include "sim/base/shown_text.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/display_text.h"
+#include "app/shared/display_text.h"
 
 namespace app::web {
 

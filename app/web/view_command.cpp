@@ -8,9 +8,9 @@
 #include <cstring>
 #include <thread>
 
-#include "app/commands.h"
+#include "app/cli/commands.h"
 #include "app/live/session.h"
-#include "app/scenario_lookup.h"
+#include "app/cli/scenario_lookup.h"
 #include "app/web/live_runner.h"
 #include "app/web/request_guard.h"
 #include "app/web/static_files.h"

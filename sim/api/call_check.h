@@ -1,5 +1,5 @@
 // A module's call checked before the host keeps what it asks for (the bounds of
-// sim/modules/vessel_geometry.h). A refused call changes nothing, and one that would make
+// sim/records/vessel_geometry.h). A refused call changes nothing, and one that would make
 // a part (a port, a thruster, a tank) makes none and returns a null handle, which every
 // host operation takes for no part; the current host notes the refusal, naming the
 // vessel, the call and the value, and stops at its next look (Host::checkVessels).
@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "sim/modules/vessel_geometry.h"
+#include "sim/records/vessel_geometry.h"
 
 namespace sim {
 

@@ -8,7 +8,7 @@
 #include "host/records.h"
 #include "sim/api/call_check.h"
 #include "sim/scenario/scenario.h"
-#include "sim/core/vessel_record.h"
+#include "sim/records/vessel_record.h"
 
 namespace sim {
 

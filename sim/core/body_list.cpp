@@ -1,5 +1,6 @@
 #include "sim/core/body_list.h"
 
+#include "sim/physics/body_measure.h"
 
 namespace sim {
 

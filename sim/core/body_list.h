@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "sim/core/body.h"
+#include "sim/records/body.h"
 #include "sim/physics/composite.h"
 #include "sim/physics/superstructure.h"
 

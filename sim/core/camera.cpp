@@ -1,6 +1,6 @@
 #include "sim/core/camera.h"
 
-#include "sim/core/vessel_record.h"
+#include "sim/records/vessel_record.h"
 
 namespace sim {
 

@@ -19,7 +19,7 @@
 #include "sim/core/body_list.h"
 #include "sim/core/camera.h"
 #include "sim/core/cockpit.h"
-#include "sim/core/events.h"
+#include "sim/records/events.h"
 #include "sim/core/focus.h"
 #include "sim/dialogs/custom_commands.h"
 #include "sim/dialogs/dialog_origins.h"
@@ -28,8 +28,8 @@
 #include "sim/modules/module_loader.h"
 #include "sim/modules/plugins.h"
 #include "sim/physics/propagator.h"
-#include "sim/core/sim_clock.h"
-#include "sim/core/vessel_record.h"
+#include "sim/records/sim_clock.h"
+#include "sim/records/vessel_record.h"
 #include "sim/core/warning_list.h"
 #include "sim/visuals/visuals.h"
 
@@ -181,7 +181,7 @@ public:
     void warn(std::string text) { warnings_.add(std::move(text)); }
 
     // A module's call the host refuses (its value could not be built with, see
-    // sim/modules/vessel_geometry.h): noted here by the operation, which then changes
+    // sim/records/vessel_geometry.h): noted here by the operation, which then changes
     // nothing. The first one noted stops the host at its next look, below.
     void refuseCall(const VesselRecord& vessel, const char* call, const std::string& problem);
     // The host's look at its vessels, made at the start of every step and between its

@@ -6,7 +6,7 @@
 #include "sim/base/text_parse.h"
 #include "sim/core/host.h"
 #include "sim/core/run_errors.h"
-#include "sim/modules/vessel_geometry.h"
+#include "sim/records/vessel_geometry.h"
 
 namespace sim {
 

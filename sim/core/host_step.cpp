@@ -1,7 +1,7 @@
 // One step of the host: its times worked out once, then its stages from one list in a
 // fixed order. `run`, the interactive view and the tests all step through here.
 #include "sim/core/host.h"
-#include "sim/core/vessel_prefetch.h"
+#include "sim/records/vessel_prefetch.h"
 
 #include <array>
 #include <cstring>

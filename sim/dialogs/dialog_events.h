@@ -4,8 +4,8 @@
 
 #include <variant>
 
-#include "sim/core/events.h"
-#include "sim/core/sim_clock.h"
+#include "sim/records/events.h"
+#include "sim/records/sim_clock.h"
 
 namespace sim {
 

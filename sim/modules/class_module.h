@@ -3,7 +3,7 @@
 #pragma once
 
 #include "host/module.h"
-#include "sim/modules/class_config.h"
+#include "sim/records/class_config.h"
 #include "sim/modules/module_loader.h"
 
 namespace sim {

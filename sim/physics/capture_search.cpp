@@ -7,7 +7,7 @@
 #include <tuple>
 #include <utility>
 
-#include "sim/core/vessel_prefetch.h"
+#include "sim/records/vessel_prefetch.h"
 #include "sim/physics/docking.h"
 
 namespace sim {

@@ -16,7 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "sim/core/vessel_record.h"
+#include "sim/records/vessel_record.h"
 #include "sim/physics/superstructure.h"
 
 namespace sim {

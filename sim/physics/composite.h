@@ -6,8 +6,8 @@
 #include <span>
 #include <vector>
 
-#include "sim/physics/mat3.h"
-#include "sim/core/vessel_record.h"
+#include "sim/math/mat3.h"
+#include "sim/records/vessel_record.h"
 
 namespace sim {
 

@@ -8,7 +8,7 @@
 // inverse proportion to the parts' masses (momentum is conserved).
 #pragma once
 
-#include "sim/core/vessel_record.h"
+#include "sim/records/vessel_record.h"
 #include "sim/physics/superstructure.h"
 
 namespace sim {

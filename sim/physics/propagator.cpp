@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <limits>
 
-#include "sim/core/vessel_prefetch.h"
+#include "sim/records/vessel_prefetch.h"
 #include "sim/physics/earth.h"
+#include "sim/physics/body_measure.h"
 
 namespace sim {
 

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "sim/core/body.h"
+#include "sim/records/body.h"
 #include "sim/physics/composite.h"
 #include "sim/physics/rigid_body.h"
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "host/vector.h"
-#include "sim/physics/mat3.h"
-#include "sim/physics/quaternion.h"
+#include "sim/math/mat3.h"
+#include "sim/math/quaternion.h"
 
 namespace sim {
 

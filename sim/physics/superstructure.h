@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "sim/core/vessel_record.h"
+#include "sim/records/vessel_record.h"
 #include "sim/physics/pointer_set.h"
 
 namespace sim {

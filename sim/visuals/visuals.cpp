@@ -9,8 +9,8 @@
 #include "sim/visuals/mesh_file.h"
 #include "sim/base/safe_name.h"
 #include "sim/base/text_parse.h"
-#include "sim/core/vessel_prefetch.h"
-#include "sim/core/vessel_record.h"
+#include "sim/records/vessel_prefetch.h"
+#include "sim/records/vessel_record.h"
 
 namespace sim {
 

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/event_text.h"
-#include "app/payload_angle.h"
+#include "app/shared/event_text.h"
+#include "app/shared/payload_angle.h"
 #include "tests/app/report_fixture.h"
 
 using testing_support::undock;

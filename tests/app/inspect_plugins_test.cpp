@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "app/commands.h"
+#include "app/cli/commands.h"
 #include "sim/base/errors.h"
 #include "tests/support/test_tree.h"
 

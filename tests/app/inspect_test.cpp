@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "app/commands.h"
-#include "app/inspect_report.h"
+#include "app/cli/commands.h"
+#include "app/reports/inspect_report.h"
 #include "sim/core/host.h"
 #include "tests/support/program.h"
 #include "tests/support/test_tree.h"

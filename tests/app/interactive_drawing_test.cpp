@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/commands.h"
+#include "app/cli/commands.h"
 #include "app/tui/dialog_drawing.h"
 #include "app/tui/screen_drawing.h"
-#include "app/tui/snapshot.h"
+#include "app/live/snapshot.h"
 #include "app/tui/text_cells.h"
 #include "sim/scenario/scenario_run.h"
 #include "tests/support/test_tree.h"

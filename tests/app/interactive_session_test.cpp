@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/commands.h"
+#include "app/cli/commands.h"
 #include "app/tui/session.h"
-#include "app/tui/snapshot.h"
+#include "app/live/snapshot.h"
 #include "app/tui/state_panel.h"
 #include "sim/scenario/scenario.h"
 #include "tests/support/test_tree.h"

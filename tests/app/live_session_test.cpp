@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/commands.h"
+#include "app/cli/commands.h"
 #include "app/live/session.h"
 #include "tests/support/test_tree.h"
 

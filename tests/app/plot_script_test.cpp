@@ -12,9 +12,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/commands.h"
-#include "app/run_plot.h"
-#include "app/run_record.h"
+#include "app/cli/commands.h"
+#include "app/reports/run_plot.h"
+#include "app/reports/run_record.h"
 #include "sim/scenario/scenario_run.h"
 #include "tests/app/report_fixture.h"
 #include "tests/support/test_tree.h"

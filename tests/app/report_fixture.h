@@ -8,8 +8,8 @@
 #include <limits>
 #include <string>
 
-#include "app/run_report_model.h"
-#include "app/run_samples.h"
+#include "app/reports/run_report_model.h"
+#include "app/reports/run_samples.h"
 
 namespace testing_support {
 

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "app/report_json.h"
+#include "app/reports/report_json.h"
 #include "tests/app/report_fixture.h"
 
 using json = nlohmann::json;

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/report_text.h"
+#include "app/reports/report_text.h"
 #include "tests/app/report_fixture.h"
 
 TEST(ReportText, SaysEveryPartOfTheReportInItsOrder)

@@ -12,8 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/commands.h"
-#include "app/progress.h"
+#include "app/cli/commands.h"
+#include "app/cli/progress.h"
 #include "sim/core/warning_list.h"
 #include "tests/support/test_tree.h"
 

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/run_record.h"
+#include "app/reports/run_record.h"
 #include "sim/scenario/scenario_run.h"
 #include "tests/support/test_tree.h"
 

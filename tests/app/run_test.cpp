@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "app/commands.h"
-#include "app/payload_angle.h"
+#include "app/cli/commands.h"
+#include "app/shared/payload_angle.h"
 #include "sim/base/errors.h"
 #include "sim/physics/earth.h"
 #include "sim/physics/orbit.h"

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/track_output.h"
+#include "app/reports/track_output.h"
 #include "tests/app/report_fixture.h"
 #include "tests/support/test_tree.h"
 

@@ -11,11 +11,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/commands.h"
-#include "app/run_record.h"
-#include "app/report_text.h"
-#include "app/run_report.h"
-#include "app/track_output.h"
+#include "app/cli/commands.h"
+#include "app/reports/run_record.h"
+#include "app/reports/report_text.h"
+#include "app/reports/run_report.h"
+#include "app/reports/track_output.h"
 #include "sim/core/run_errors.h"
 #include "sim/scenario/scenario_run.h"
 #include "tests/support/program.h"

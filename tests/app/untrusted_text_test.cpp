@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "app/commands.h"
-#include "app/display_text.h"
+#include "app/cli/commands.h"
+#include "app/shared/display_text.h"
 #include "tests/support/program.h"
 #include "tests/support/terminal_text.h"
 #include "tests/support/test_tree.h"

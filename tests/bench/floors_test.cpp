@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "app/commands.h"
-#include "app/payload_angle.h"
+#include "app/cli/commands.h"
+#include "app/shared/payload_angle.h"
 #include "bench/floor_inputs.h"
 #include "payload_release/resource.h"
 #include "sim/scenario/scenario_run.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "app/inspect_report.h"
+#include "app/reports/inspect_report.h"
 #include "sim/core/host.h"
 #include "tests/shade/shade_expect.h"
 #include "tests/support/program.h"

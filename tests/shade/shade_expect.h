@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "sim/core/vessel_record.h"
+#include "sim/records/vessel_record.h"
 #include "tests/support/vector_expect.h"
 
 extern "C" VESSEL* ovcInit(OBJHANDLE vessel, int flightModel);

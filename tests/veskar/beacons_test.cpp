@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "host/keys.h"
-#include "sim/physics/mat3.h"
+#include "sim/math/mat3.h"
 #include "tests/support/vector_expect.h"
 #include "tests/veskar/veskar_fixture.h"
 

@@ -10,7 +10,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
-#include "app/commands.h"
+#include "app/cli/commands.h"
 #include "app/live/session.h"
 #include "app/web/live_runner.h"
 #include "app/web/static_files.h"

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "sim/base/input_file.h"
-#include "sim/modules/class_config.h"
+#include "sim/records/class_config.h"
 #include "sim/modules/plugins.h"
 #include "sim/scenario/scenario.h"
 #include "sim/visuals/mesh_file.h"

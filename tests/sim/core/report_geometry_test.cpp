@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "sim/core/body.h"
+#include "sim/records/body.h"
 #include "sim/core/report_geometry.h"
 #include "tests/support/vector_expect.h"
 

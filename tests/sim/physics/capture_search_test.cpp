@@ -15,7 +15,7 @@
 
 #include "sim/physics/capture_search.h"
 #include "sim/physics/docking.h"
-#include "sim/physics/quaternion.h"
+#include "sim/math/quaternion.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "sim/core/body_list.h"
 #include "sim/physics/earth.h"
-#include "sim/physics/mat3.h"
+#include "sim/math/mat3.h"
 #include "sim/physics/propagator.h"
 #include "sim/physics/superstructure.h"
 #include "tests/support/vector_expect.h"

@@ -16,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include "sim/modules/class_config.h"
+#include "sim/records/class_config.h"
 #include "sim/base/errors.h"
 #include "sim/core/host.h"
 #include "sim/base/input_file.h"

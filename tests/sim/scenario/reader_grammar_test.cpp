@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "sim/base/errors.h"
-#include "sim/modules/class_config.h"
+#include "sim/records/class_config.h"
 #include "sim/modules/plugins.h"
 #include "sim/scenario/scenario.h"
 #include "sim/visuals/mesh_file.h"

@@ -11,7 +11,7 @@
 
 #include "host/host.h"
 #include "sim/core/host.h"
-#include "sim/core/vessel_record.h"
+#include "sim/records/vessel_record.h"
 #include "sim/visuals/visuals.h"
 #include "tests/support/test_tree.h"
 
