@@ -5,6 +5,9 @@
 #include <CLI/CLI.hpp>
 
 #include "app/cli/number_option.h"
+#if VESKAR_SWEEP
+#include "app/sweep/sweep_cli.h"
+#endif
 #include "sim/scenario/step_range.h"
 
 namespace app {
@@ -23,6 +26,9 @@ const std::map<std::string, std::string> kUsage{
     {"inspect", "veskar-sim [--root DIR] inspect CLASS [--json]"},
     {"interactive", "veskar-sim [--root DIR] interactive [SCENARIO] [--step S] [--save FILE] [--paused]"},
     {"view", "veskar-sim [--root DIR] view [SCENARIO] [--step S] [--port N] [--listen ADDR] [--no-actions]"},
+#if VESKAR_SWEEP
+    {"sweep", kSweepUsage},
+#endif
     {"help", "veskar-sim help [COMMAND]"},
 };
 
@@ -124,6 +130,9 @@ Invocation parseCommandLine(int argc, const char* const* argv, const std::filesy
     CLI::App* viewCmd = cli.add_subcommand("view", "run a scenario live and serve it to a browser (prints the URL to open)");
     addViewOptions(*viewCmd, inv.view);
 #endif
+#if VESKAR_SWEEP
+    SweepCommandLine sweepCmd(cli, inv.sweep);
+#endif
     CLI::App* helpCmd = cli.add_subcommand("help", "show the help of the program or of one command");
     std::string topic;
     helpCmd->add_option("COMMAND", topic, "the command");
@@ -158,6 +167,10 @@ Invocation parseCommandLine(int argc, const char* const* argv, const std::filesy
         }
         return inv;
     }
+#if VESKAR_SWEEP
+    if (sweepCmd.take(inv, json))
+        return inv;
+#endif
     if (runCmd->parsed()) {
         inv.command = Invocation::Command::Run;
         inv.run.json = inv.run.json || json;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/cli/commands.h"
+#include "app/sweep/sweep_command.h"
 #if VESKAR_INTERACTIVE
 #include "app/tui/interactive_command.h"
 #endif
@@ -23,11 +24,12 @@ constexpr int kExitInputError = 1;
 constexpr int kExitUsage = 2;
 
 struct Invocation {
-    enum class Command { DefaultRun, Run, Inspect, Interactive, View, Help, Version };
+    enum class Command { DefaultRun, Run, Inspect, Interactive, View, Sweep, SweepMerge, SweepRun, Help, Version };
     Command command = Command::DefaultRun;
     std::filesystem::path root;  // the installation folder
     RunCommandOptions run;       // the default run's and `run`'s options
     InspectOptions inspect;
+    SweepOptions sweep;          // sweep, sweep merge, sweep-run
 #if VESKAR_INTERACTIVE
     InteractiveOptions interactive;
 #endif

@@ -1,6 +1,7 @@
 // veskar-sim: the headless host's command-line program.
 
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <new>
 #include <string>
@@ -20,6 +21,7 @@ std::string inputOf(const app::Invocation& inv)
     const auto scenario = [](const std::string& s) { return s.empty() ? std::string("the default scenario") : sim::excerpt(s); };
     switch (inv.command) {
     case Command::Inspect: return "class " + sim::excerpt(inv.inspect.className);
+    case Command::Sweep: return "the sweep file " + sim::excerpt(inv.sweep.file);
     case Command::Run:
     case Command::DefaultRun: return scenario(inv.run.scenario);
 #if VESKAR_INTERACTIVE
@@ -40,6 +42,9 @@ int main(int argc, char** argv)
     app::Invocation inv;
     try {
         inv = app::parseCommandLine(argc, argv, app::programFolder());
+#if VESKAR_SWEEP
+        inv.sweep.program = std::filesystem::read_symlink("/proc/self/exe");  // started again for each run of a sweep
+#endif
     } catch (const app::UsageError& e) {
         std::cerr << "veskar-sim: " << sim::shownText(e.what(), sim::kShownMessageLength) << "\n" << e.usage() << "\n";
         return app::kExitUsage;
@@ -62,6 +67,15 @@ int main(int argc, char** argv)
         case Command::View: return app::runView(inv.root, inv.view, std::cout, std::cerr);
 #else
         case Command::View: break;
+#endif
+#if VESKAR_SWEEP
+        case Command::Sweep: return app::runSweep(inv.root, inv.sweep, std::cout, std::cerr);
+        case Command::SweepMerge: return app::mergeSweep(inv.sweep, std::cout, std::cerr);
+        case Command::SweepRun: return app::runSweepRun(inv.root, inv.sweep.out, inv.sweep.run);
+#else
+        case Command::Sweep:
+        case Command::SweepMerge:
+        case Command::SweepRun: break;
 #endif
         }
         return app::kExitUsage;
