@@ -9,15 +9,25 @@
 // handle checks, as it would in a crowded simulation.
 //
 // Each benchmark's host is built once, outside the timed loop; the loop is bare host steps.
+//
+// BM_RunCommandScaling: the whole of what `veskar-sim run FLEET --until T --csv FILE --json`
+// does for the fleet alone, as a user runs it: reading the scenario file, making the
+// vessels, the steps, the samples a second with their CSV rows, the report as JSON, the CSV
+// file committed. Each iteration is one such run of kRunSteps steps.
+//
 // The counter `vessel_step` is the processor time per vessel and step [s].
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <unistd.h>
 
 #include "app/cli/commands.h"
 #include "bench/fleet.h"
+#include "sim/scenario/scenario.h"
 #include "sim/scenario/scenario_run.h"
 
 namespace {
@@ -83,5 +93,58 @@ void BM_HostStepScalingTether(benchmark::State& state)
     hostSteps(state, run);
 }
 BENCHMARK(BM_HostStepScalingTether)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+constexpr int kRunSteps = 100;  // a run of 10 s: eleven samples, the start's included
+
+// A folder of its own for the scenario file and the CSV, removed with it.
+class ScratchFolder {
+public:
+    ScratchFolder()
+        : path_(std::filesystem::temp_directory_path() / ("veskar-run-bench-" + std::to_string(::getpid())))
+    {
+        std::filesystem::create_directories(path_);
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+void BM_RunCommandScaling(benchmark::State& state)
+{
+    const auto n = static_cast<std::size_t>(state.range(0));
+    const ScratchFolder folder;
+    const std::filesystem::path scenario = folder.path() / "fleet.scn";
+    std::ofstream(scenario) << sim::formatScenario(bench::fleetScenario(n));
+    app::RunCommandOptions options;
+    options.scenario = scenario.string();
+    options.step = kStep;
+    options.until = kRunSteps * kStep;
+    options.csv = (folder.path() / "tracks.csv").string();
+    options.json = true;
+    options.progress = false;
+    std::size_t reportSize = 0;
+    for (auto _ : state) {
+        std::ostringstream report;
+        if (app::runScenario(kRoot, options, report) != 0) {
+            state.SkipWithError("the run failed");
+            return;
+        }
+        reportSize = report.str().size();
+    }
+    benchmark::DoNotOptimize(reportSize);
+    state.counters["vessels"] = static_cast<double>(n);
+    state.counters["vessel_step"] = benchmark::Counter(static_cast<double>(n) * kRunSteps,
+                                                       benchmark::Counter::kIsIterationInvariantRate |
+                                                           benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RunCommandScaling)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

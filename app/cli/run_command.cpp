@@ -70,10 +70,10 @@ int runScenario(const std::filesystem::path& root, const RunCommandOptions& opti
     std::optional<TrackCsv> csv;
     if (!options.csv.empty())
         csv.emplace(options.csv);
-    RunRecord record(kSampleInterval, !options.plot.empty(), [&](const std::string& vessel, const TrackSample& s) {
-        if (csv)
-            csv->add(vessel, s);
-    });
+    RunRecord::SampleSink toCsv;
+    if (csv)
+        toCsv = [&](const std::string& vessel, const TrackSample& s) { csv->add(vessel, s); };
+    RunRecord record(kSampleInterval, !options.plot.empty(), std::move(toCsv));
     record.observe(run.host());
 
     const sim::RunOptions runOptions{options.step, options.until};

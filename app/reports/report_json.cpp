@@ -96,8 +96,25 @@ void addDetail(json& j, const sim::CommandEvent& e) { addText(j, e.label); }
 void addDetail(json& j, const sim::DialogOpenEvent& e) { addText(j, e.title); }
 void addDetail(json& j, const sim::DialogCloseEvent& e) { addText(j, e.title); }
 void addDetail(json& j, const sim::ControlTextEvent& e) { addText(j, e.text); }
-void addDetail(json& j, const sim::DockEvent& e) { addPorts(j, e.ports); }
-void addDetail(json& j, const sim::UndockEvent& e) { addPorts(j, e.ports); }
+// A vessel's centre of gravity at an instant, as a vessel's entry gives it.
+json stateJson(const VECTOR3& posGlobal, const VECTOR3& velGlobal)
+{
+    return {{"pos", vec(posGlobal)}, {"vel", vec(velGlobal)}};
+}
+
+// Both vessels' state vectors just after the ports joined or separated.
+void addDetail(json& j, const sim::DockEvent& e)
+{
+    addPorts(j, e.ports);
+    j["vesselState"] = stateJson(e.vessel.posGlobal, e.vessel.velGlobal);
+    j["mateState"] = stateJson(e.mate.posGlobal, e.mate.velGlobal);
+}
+void addDetail(json& j, const sim::UndockEvent& e)
+{
+    addPorts(j, e.ports);
+    j["vesselState"] = stateJson(e.vesselAfter.posGlobal, e.vesselAfter.velGlobal);
+    j["mateState"] = stateJson(e.matePosGlobal, e.mateVelGlobal);
+}
 void addDetail(json& j, const sim::DebugEvent& e) { addText(j, e.line); }
 
 json eventJson(const ReportedEvent& e)
@@ -121,7 +138,9 @@ json releaseJson(const ReleaseReport& r)
             {"centreSpeed", r.cgSpeedBefore},
             {"speedGain", r.speedGain},
             {"payloadOrbit", orbitJson(r.payloadOrbitAfter)},
-            {"centreOrbitBefore", orbitJson(r.cgOrbitBefore)}};
+            {"centreOrbitBefore", orbitJson(r.cgOrbitBefore)},
+            {"tetherState", stateJson(r.tetherAfter.posGlobal, r.tetherAfter.velGlobal)},
+            {"payloadState", stateJson(r.payloadAfter.posGlobal, r.payloadAfter.velGlobal)}};
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <list>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -360,23 +361,24 @@ int orbitPanel(const RunSamples& samples, const std::filesystem::path& dir, std:
         }
         xLabel = "towards the release point [km]";
     } else {
-        // Each body once, by its members, in the order met.
-        std::vector<std::vector<std::string>> seen;
+        // Each body once, by its members, in the order met; found among those drawn in a
+        // set, so that many vessels cost no search through all the others.
+        std::set<std::vector<std::string>> seen;
         for (std::size_t i = 0; i < samples.names.size(); ++i) {
             const auto& track = samples.tracks[i];
             if (track.empty())
                 continue;
             const char* rgb = kOthers[i % std::size(kOthers)];
             for (const TrackSample* s : {&track.front(), &track.back()}) {
-                if (std::find(seen.begin(), seen.end(), s->body.members) != seen.end() && s->body.docked())
+                if (s->body.docked() && seen.contains(s->body.members))
                     continue;  // a docked whole, drawn for its first member
                 const bool start = s == &track.front();
                 orbits.push_back({s->body.cgPosGlobal, s->body.cgVelGlobal,
                                   plotText(orbitOfText(s->body.members)) + (start ? " at the start" : " at the end"),
                                   rgb, start});
             }
-            seen.push_back(track.front().body.members);
-            seen.push_back(track.back().body.members);
+            seen.insert(track.front().body.members);
+            seen.insert(track.back().body.members);
         }
         if (!orbits.empty())
             xLabel = "towards " + orbits.front().title.substr(std::string("orbit of ").size()) + " [km]";

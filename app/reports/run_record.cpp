@@ -8,6 +8,7 @@
 
 #include "app/shared/event_text.h"
 #include "sim/core/report_geometry.h"
+#include "sim/records/vessel_prefetch.h"
 
 namespace app {
 
@@ -135,15 +136,13 @@ std::vector<TrackSample>& RunRecord::trackOf(std::size_t index, const sim::Vesse
     if (tracked != &vessel || kept_.names[track] != vessel.name()) {
         // Another vessel at this place in the host's list, or a vessel renamed: its track
         // by its name, or a new one. Once: then by its place again.
-        std::size_t k = 0;
-        while (k < kept_.names.size() && kept_.names[k] != vessel.name())
-            ++k;
-        if (k == kept_.names.size()) {
+        const auto [it, added] = trackByName_.try_emplace(vessel.name(), kept_.names.size());
+        if (added) {
             kept_.names.push_back(vessel.name());
             kept_.tracks.emplace_back();
         }
         tracked = &vessel;
-        track = k;
+        track = it->second;
     }
     return kept_.tracks[track];
 }
@@ -154,13 +153,17 @@ void RunRecord::sample(sim::Host& host, bool toSink, bool keep)
         lastSampled_ = host.simTime();
     if (keep)
         lastKept_ = host.simTime();
+    if (!keep && !(toSink && sink_))
+        return;  // nobody hears or keeps this one
     const std::span<const sim::Body> bodies = host.bodies();
     std::vector<BodySample> bodySamples;
     bodySamples.reserve(bodies.size());
     for (const sim::Body& b : bodies)
         bodySamples.push_back(bodySample(b));
+    const auto vesselAt = [&host](std::size_t j) -> const sim::VesselRecord& { return *host.vesselAt(j); };
     for (std::size_t i = 0; i < host.vesselCount(); ++i) {  // in the host's order
-        const sim::VesselRecord& v = *host.vesselAt(i);
+        sim::prefetchAheadAt(vesselAt, host.vesselCount(), i);  // many vessels' records lie apart
+        const sim::VesselRecord& v = vesselAt(i);
         std::vector<TrackSample>& track = trackOf(i, v);
         const auto body = static_cast<std::size_t>(&host.bodyOf(v) - bodies.data());
         if (body >= bodySamples.size())
@@ -219,6 +222,8 @@ void RunRecord::noteRelease(sim::Host& host)
     r.wholeBefore.cgVelGlobal = e.cgVelGlobal;
     r.payloadPosGlobal = e.matePosGlobal;
     r.payloadVelGlobal = e.mateVelGlobal;
+    r.tetherPosGlobal = e.vesselAfter.posGlobal;
+    r.tetherVelGlobal = e.vesselAfter.velGlobal;
     // The whole before: the tether's body and the payload's now, in the host's order.
     const sim::VesselRecord* tether = host.findVessel(e.ports.vessel);
     const sim::VesselRecord* payload = host.findVessel(e.ports.mate);

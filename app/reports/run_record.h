@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/shared/payload_angle.h"
@@ -81,6 +82,7 @@ private:
     RunSamples kept_;
     // For each place in the host's vessel list: the vessel last sampled there, and its track.
     std::vector<std::pair<const sim::VesselRecord*, std::size_t>> trackAt_;
+    std::unordered_map<std::string, std::size_t> trackByName_;  // each name's track, in kept_
     SwingSample lastSwing_;                          // at the last observe()
     bool haveLastSwing_ = false;
 };

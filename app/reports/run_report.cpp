@@ -22,6 +22,11 @@ bool finite(const VECTOR3& v)
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
+bool finite(const sim::StateVectors& s)
+{
+    return finite(s.posGlobal) && finite(s.velGlobal);
+}
+
 // An orbit's figures: an open orbit's apoapsis and period are infinite, never NaN.
 void requireFinite(const sim::Orbit& o, const std::string& what)
 {
@@ -58,6 +63,11 @@ void requireFiniteTimes(const RunReport& r)
         if (!std::isfinite(e.event.time) || (action && !std::isfinite(action->scheduled)) ||
             (e.releaseAngle && !std::isfinite(*e.releaseAngle)))
             notFinite(std::string("the time or angle of a ") + kindName(e) + " event");
+        const auto* dock = e.event.as<sim::DockEvent>();
+        const auto* undock = e.event.as<sim::UndockEvent>();
+        if ((dock && !(finite(dock->vessel) && finite(dock->mate))) ||
+            (undock && !(finite(undock->vesselAfter) && finite({undock->matePosGlobal, undock->mateVelGlobal}))))
+            notFinite(std::string("the state vectors of a ") + kindName(e) + " event");
     }
 }
 
@@ -66,6 +76,8 @@ void requireFinite(const ReleaseReport& r)
     if (!std::isfinite(r.time) || !std::isfinite(r.angle) || !std::isfinite(r.cgSpeedBefore) ||
         !std::isfinite(r.payloadSpeedAfter))
         notFinite("the release's time, angle or speeds");
+    if (!finite(r.tetherAfter) || !finite(r.payloadAfter))
+        notFinite("the state vectors of " + utf8Text(r.tether) + " or " + utf8Text(r.payload) + " after the release");
     requireFinite(r.cgOrbitBefore, "the orbit of the docked whole before the release");
     requireFinite(r.payloadOrbitAfter, "the orbit of " + utf8Text(r.payload) + " after the release");
 }
@@ -110,6 +122,8 @@ ReleaseReport releaseReport(const Release& r)
     out.speedGain = out.payloadSpeedAfter - out.cgSpeedBefore;
     out.cgOrbitBefore = sim::orbitThrough(r.wholeBefore.cgPosGlobal, r.wholeBefore.cgVelGlobal);
     out.payloadOrbitAfter = sim::orbitThrough(r.payloadPosGlobal, r.payloadVelGlobal);
+    out.tetherAfter = {r.tetherPosGlobal, r.tetherVelGlobal};
+    out.payloadAfter = {r.payloadPosGlobal, r.payloadVelGlobal};
     return out;
 }
 

@@ -48,6 +48,8 @@ struct ReleaseReport {
     double speedGain = 0.0;                // payloadSpeedAfter - cgSpeedBefore [m/s]
     sim::Orbit cgOrbitBefore;              // of the whole's centre of gravity, just before
     sim::Orbit payloadOrbitAfter;
+    sim::StateVectors tetherAfter;         // both vessels' centres of gravity just after
+    sim::StateVectors payloadAfter;
 };
 
 // Input that did not stop the run (a bad mesh file, say): a message that quotes paths and

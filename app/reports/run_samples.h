@@ -50,6 +50,9 @@ struct Release {
     // The payload just after.
     VECTOR3 payloadPosGlobal{};  // [m]
     VECTOR3 payloadVelGlobal{};  // [m/s]
+    // The tether just after.
+    VECTOR3 tetherPosGlobal{};  // [m]
+    VECTOR3 tetherVelGlobal{};  // [m/s]
     SwingSample swing;  // the tether at the start of the release step (with samples kept)
 };
 

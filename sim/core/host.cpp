@@ -225,7 +225,9 @@ bool Host::dock(HostDock& a, HostDock& b)
 {
     if (!attachPorts(a, b))
         return false;
-    events_.add({simTime(), DockEvent{{a.owner->name(), a.index, b.owner->name(), b.index}}});
+    const auto stateOf = [](const VesselRecord& v) { return StateVectors{v.state().posGlobal, v.state().velGlobal}; };
+    events_.add({simTime(), DockEvent{{a.owner->name(), a.index, b.owner->name(), b.index}, stateOf(*a.owner),
+                                      stateOf(*b.owner)}});
     return true;
 }
 
@@ -245,6 +247,7 @@ bool Host::undock(HostDock& port)
     if (!detachPorts(port, options_.docking.separationSpeed))
         return false;
     e.matePosGlobal = mate->owner->state().posGlobal, e.mateVelGlobal = mate->owner->state().velGlobal;
+    e.vesselAfter = {port.owner->state().posGlobal, port.owner->state().velGlobal};
     events_.add({simTime(), std::move(e)});
     capture_.separated(port, *mate, simTime() + options_.docking.suppressTime);
     return true;

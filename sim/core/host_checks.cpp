@@ -5,6 +5,7 @@
 
 #include "sim/base/text_parse.h"
 #include "sim/core/host.h"
+#include "sim/records/vessel_prefetch.h"
 #include "sim/core/run_errors.h"
 #include "sim/records/vessel_geometry.h"
 
@@ -81,7 +82,9 @@ void Host::throwRefusedCallNow()
 
 void Host::checkStates(const StepTimes* step) const
 {
-    for (const auto& v : vessels_) {
+    for (std::size_t i = 0; i < vessels_.size(); ++i) {
+        prefetchStepFieldsAhead(vessels_, i);
+        const auto& v = vessels_[i];
         if (std::isfinite(stateSum(v->state()))) [[likely]]
             continue;
         const std::string parts = nonFiniteParts(v->state());

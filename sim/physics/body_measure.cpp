@@ -5,6 +5,7 @@
 #include "sim/physics/composite.h"
 #include "sim/physics/earth.h"
 #include "sim/physics/orbit.h"
+#include "sim/physics/propagator.h"
 
 namespace sim {
 
@@ -47,6 +48,28 @@ std::vector<VECTOR3> orbitPath(const VECTOR3& posGlobal, const VECTOR3& velGloba
     return path;
 }
 
+namespace {
+
+// How fast a docked whole's centre of gravity moves through it while its members burn
+// propellant [m/s, global frame]: the centre is the members' mass-weighted mean
+// position, and a member losing mass at mdot_i moves it by mdot_i (p_i - cg) / M. The
+// members themselves move with the momentum-weighted velocity; the centre's velocity is
+// that plus this rate, so that the reported position and velocity stay one pair (whose
+// derivative is the other) through a burn. Zero when nothing burns.
+VECTOR3 cgShiftRate(std::span<VesselRecord* const> members, double mass, const VECTOR3& cgPosGlobal)
+{
+    VECTOR3 rate{0.0, 0.0, 0.0};
+    if (mass <= 0.0)
+        return rate;
+    for (const VesselRecord* v : members) {
+        if (const double flow = propellantFlow(*v); flow > 0.0)  // [kg/s]
+            rate -= (v->state().posGlobal - cgPosGlobal) * (flow / mass);
+    }
+    return rate;
+}
+
+}  // namespace
+
 void measureBody(Body& b, Composite& scratch)
 {
     const VesselRecord& root = *b.members.front();
@@ -59,7 +82,7 @@ void measureBody(Body& b, Composite& scratch)
         scratch.buildMassProperties(b.members);
         b.mass = scratch.mass;
         b.cgPosGlobal = scratch.cgPosGlobal;
-        b.cgVelGlobal = scratch.cgVelGlobal;
+        b.cgVelGlobal = scratch.cgVelGlobal + cgShiftRate(b.members, b.mass, b.cgPosGlobal);
     }
     b.forgetOrbit();
 }

@@ -20,7 +20,8 @@ constexpr double kMaxMassFraction = 0.01;
 // A step is split into at most this many sub-steps; the last one takes what remains.
 constexpr int kMaxSubsteps = 1000;
 
-// Propellant flow of a thruster at its level [kg/s]; its thrust [N] in `thrust`.
+}  // namespace
+
 double flowOf(const HostThruster& t, double& thrust)
 {
     thrust = 0.0;
@@ -31,7 +32,15 @@ double flowOf(const HostThruster& t, double& thrust)
     return thrust / (t.isp * efficiency);
 }
 
-}  // namespace
+double propellantFlow(const VesselRecord& vessel)
+{
+    double flow = 0.0;  // [kg/s]
+    for (const auto& t : vessel.thrusters) {
+        double unused = 0.0;
+        flow += flowOf(*t, unused);
+    }
+    return flow;
+}
 
 void Propagator::step(std::span<Body> bodies, double dt, const PhysicsOptions& options)
 {

@@ -18,6 +18,12 @@ struct PhysicsOptions {
     bool gravityGradient = true;  // gravity-gradient torque on every body
 };
 
+// Propellant flow of a thruster at its level [kg/s]; its thrust [N] in `thrust`. None
+// from an empty tank.
+double flowOf(const HostThruster& t, double& thrust);
+// The flow of all of a vessel's thrusters now [kg/s]: the rate its mass falls at.
+double propellantFlow(const VesselRecord& vessel);
+
 class Propagator {
 public:
     // Advances every vessel of `bodies` (the host's body list) by dt [s], body by body in

@@ -57,8 +57,16 @@ struct EventPorts {
     std::string mate;  // the other vessel
     int matePort = -1;
 };
+// A vessel's motion at an instant: its centre of gravity, global frame.
+struct StateVectors {
+    VECTOR3 posGlobal{};  // [m]
+    VECTOR3 velGlobal{};  // [m/s]
+};
 struct DockEvent {
     EventPorts ports;
+    // Both vessels just after the ports joined (the lighter side moved onto the other).
+    StateVectors vessel{};  // `ports.vessel`
+    StateVectors mate{};
 };
 struct UndockEvent {
     EventPorts ports;
@@ -72,6 +80,7 @@ struct UndockEvent {
     // The mate's motion just after the parts separated.
     VECTOR3 matePosGlobal{};  // [m]
     VECTOR3 mateVelGlobal{};  // [m/s]
+    StateVectors vesselAfter{};  // `ports.vessel`'s just after, the separation's push given
 };
 struct DebugEvent {
     std::string line;  // the debug line as it now reads

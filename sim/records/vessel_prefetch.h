@@ -60,21 +60,37 @@ template <typename Parts>
 
 }  // namespace detail
 
-// In a pass over `vessels` at index i: asks for what the pass will read of the vessels
-// ahead of i.
-[[gnu::always_inline]] inline void prefetchAhead(std::span<const std::unique_ptr<VesselRecord>> vessels, std::size_t i)
+// In a pass over `n` vessels that reaches the one at index j through `at(j)` (a
+// reference to its record; Host::vesselAt's), at index i: asks for what the pass will
+// read of the vessels ahead of i.
+template <typename At>
+[[gnu::always_inline]] inline void prefetchAheadAt(const At& at, std::size_t n, std::size_t i)
 {
-    const std::size_t n = vessels.size();
     if (i + detail::kRecordsAhead < n)
-        detail::prefetchStepFields(*vessels[i + detail::kRecordsAhead]);
+        detail::prefetchStepFields(at(i + detail::kRecordsAhead));
     if (i + detail::kArraysAhead < n)
-        detail::prefetchArrays(*vessels[i + detail::kArraysAhead]);
+        detail::prefetchArrays(at(i + detail::kArraysAhead));
     if (i + detail::kPartsAhead < n) {
-        const VesselRecord& v = *vessels[i + detail::kPartsAhead];
+        const VesselRecord& v = at(i + detail::kPartsAhead);
         detail::prefetchEach(v.docks);
         detail::prefetchEach(v.propellants);
         detail::prefetchEach(v.thrusters);
     }
+}
+
+// The same in a pass over `vessels`.
+[[gnu::always_inline]] inline void prefetchAhead(std::span<const std::unique_ptr<VesselRecord>> vessels, std::size_t i)
+{
+    prefetchAheadAt([vessels](std::size_t j) -> const VesselRecord& { return *vessels[j]; }, vessels.size(), i);
+}
+
+// In a pass that reads only the step fields of `vessels` (a check of their states), at
+// index i.
+[[gnu::always_inline]] inline void prefetchStepFieldsAhead(std::span<const std::unique_ptr<VesselRecord>> vessels,
+                                                           std::size_t i)
+{
+    if (i + detail::kRecordsAhead < vessels.size())
+        detail::prefetchStepFields(*vessels[i + detail::kRecordsAhead]);
 }
 
 // The same in a pass over bodies at index i, through each body's root (for a docked

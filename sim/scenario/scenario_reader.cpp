@@ -8,6 +8,9 @@
 #include <set>
 #include <span>
 #include <sstream>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "sim/physics/earth.h"
 #include "sim/base/errors.h"
@@ -55,6 +58,7 @@ private:
     std::string raw_;
     int lineNo_ = 0;
     std::map<std::string, int, std::less<>> blocks_;  // each block read so far, and its line
+    std::unordered_set<std::string> vesselNames_;   // of the vessels read so far: a second is refused
 };
 
 // The first word of a line and the rest, trimmed.
@@ -249,7 +253,7 @@ void Reader::readVessel(Scenario& s, std::string_view header)
     v.className = colon == std::string_view::npos ? v.name : std::string(header.substr(colon + 1));
     if (v.name.empty() || v.className.empty() || splitWords(header).size() != 1)
         fail("expected a vessel 'Name:ClassName', found " + excerpt(header));
-    if (s.findVessel(v.name))
+    if (!vesselNames_.insert(v.name).second)  // without a search through those before
         fail("a second vessel named " + excerpt(v.name));
 
     std::set<std::string> seen;
@@ -393,12 +397,21 @@ const ScenarioVessel* Scenario::findVessel(const std::string& name) const
 
 namespace {
 
-// Every DOCKINFO entry must be confirmed by the mate's own entry.
+// Every DOCKINFO entry must be confirmed by the mate's own entry. The vessels are found by
+// name through an index, in time linear in the vessels.
 void checkDocking(const Scenario& s)
 {
+    std::unordered_map<std::string_view, const ScenarioVessel*> byName;
+    byName.reserve(s.vessels.size());
+    for (const auto& v : s.vessels)
+        byName.emplace(v.name, &v);
+    const auto find = [&](const std::string& name) {
+        const auto it = byName.find(name);
+        return it == byName.end() ? nullptr : it->second;
+    };
     for (const auto& v : s.vessels) {
         for (const auto& d : v.docks) {
-            const ScenarioVessel* mate = s.findVessel(d.mate);
+            const ScenarioVessel* mate = find(d.mate);
             if (!mate)
                 throw InputError(s.file, d.line, "DOCKINFO of " + excerpt(v.name) +
                                                  " names no vessel " + excerpt(d.mate));
@@ -411,7 +424,7 @@ void checkDocking(const Scenario& s)
                                      std::to_string(d.matePort) + ", which " + excerpt(d.mate) + " does not confirm");
         }
     }
-    if (!s.focus.empty() && !s.findVessel(s.focus))
+    if (!s.focus.empty() && !find(s.focus))
         throw InputError(s.file, s.focusLine, "the focus ship " + excerpt(s.focus) + " is not in the scenario");
 }
 

@@ -31,6 +31,9 @@ inline sim::UndockEvent undock(std::string vessel, std::string vesselClass, int 
     sim::UndockEvent e;
     e.ports = {std::move(vessel), port, std::move(mate), matePort};
     e.vesselClass = std::move(vesselClass);
+    e.vesselAfter = {{static_cast<double>(port), 0, 0}, {0, 1, 0}};
+    e.matePosGlobal = {static_cast<double>(matePort), 0, 1};
+    e.mateVelGlobal = {0, 2, 0};
     return e;
 }
 
@@ -46,7 +49,7 @@ inline app::RunReport fixtureReport()
         {{5.0, sim::CommandEvent{"Veskar Payload Release"}}, {}},
         {{5.0, sim::DialogOpenEvent{"Release \xB0"}}, {}},  // Windows-1252: a degree sign
         {{10.0, sim::ControlTextEvent{"Disarm"}}, {}},
-        {{20.0, sim::DockEvent{{kShade, 1, "Canister", 2}}}, {}},
+        {{20.0, sim::DockEvent{{kShade, 1, "Canister", 2}, {{1, 2, 3}, {4, 5, 6}}, {{7, 8, 9}, {10, 11, 12}}}}, {}},
         {{30.0, undock(kShade, "QRM_Shade", 1, "Canister", 2)}, {}},
         {{62.7, undock("Veskar1", "Veskar", 4, "Canister", 0)}, 0.001},
         {{62.7, sim::DebugEvent{""}}, {}},
@@ -64,6 +67,8 @@ inline app::RunReport fixtureReport()
     release.speedGain = 827.4;
     release.cgOrbitBefore = circle400();
     release.payloadOrbitAfter = {true, 390e3, 9000e3, 0.4, 1.1e7, 11000.0};
+    release.tetherAfter = {{6770e3, 0, 0}, {0, 7600.0, 0}};
+    release.payloadAfter = {{6830e3, 0, 0}, {0, 8500.0, 0}};
     r.release = release;
     // In the host's order Veskar1, the shade, Canister; the whole's root Veskar1.
     r.vessels = {

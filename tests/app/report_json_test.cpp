@@ -25,11 +25,18 @@ TEST(ReportJson, EachFieldWhereTheManualSaysItIs)
         {"/events/1", {{"time", 5.0}, {"kind", "command"}, {"text", "Veskar Payload Release"}}},
         {"/events/2/text", "Release \u00B0"},
         {"/events/3", {{"time", 10.0}, {"kind", "control-text"}, {"text", "Disarm"}}},
+        // A docking and an undocking: both vessels' state vectors just after.
         {"/events/4",
-         {{"time", 20.0}, {"kind", "dock"}, {"vessel", "Sh\x1b" "ade1"}, {"port", 1}, {"mate", "Canister"}, {"matePort", 2}}},
+         {{"time", 20.0}, {"kind", "dock"}, {"vessel", "Sh\x1b" "ade1"}, {"port", 1}, {"mate", "Canister"}, {"matePort", 2},
+          {"vesselState", {{"pos", {1.0, 2.0, 3.0}}, {"vel", {4.0, 5.0, 6.0}}}},
+          {"mateState", {{"pos", {7.0, 8.0, 9.0}}, {"vel", {10.0, 11.0, 12.0}}}}}},
         {"/events/5/kind", "undock"},
+        {"/events/5/vesselState", {{"pos", {1.0, 0.0, 0.0}}, {"vel", {0.0, 1.0, 0.0}}}},
+        {"/events/5/mateState", {{"pos", {2.0, 0.0, 1.0}}, {"vel", {0.0, 2.0, 0.0}}}},
         {"/events/6",
          {{"time", 62.7}, {"kind", "release"}, {"vessel", "Veskar1"}, {"port", 4}, {"mate", "Canister"}, {"matePort", 0},
+          {"vesselState", {{"pos", {4.0, 0.0, 0.0}}, {"vel", {0.0, 1.0, 0.0}}}},
+          {"mateState", {{"pos", {0.0, 0.0, 1.0}}, {"vel", {0.0, 2.0, 0.0}}}},
           {"angle", 0.001}}},
         {"/events/7", {{"time", 62.7}, {"kind", "debug"}}},  // an empty line: no text
         {"/events/8/kind", "dialog-close"},
@@ -44,6 +51,8 @@ TEST(ReportJson, EachFieldWhereTheManualSaysItIs)
         {"/release/centreOrbitBefore",
          {{"periapsisAltitude", 400e3}, {"apoapsisAltitude", 400e3}, {"eccentricity", 0.0}, {"period", 5544.0}, {"bound", true}}},
         {"/release/payloadOrbit/apoapsisAltitude", 9000e3},
+        {"/release/tetherState", {{"pos", {6770e3, 0.0, 0.0}}, {"vel", {0.0, 7600.0, 0.0}}}},
+        {"/release/payloadState", {{"pos", {6830e3, 0.0, 0.0}}, {"vel", {0.0, 8500.0, 0.0}}}},
         // A member of a docked whole: its own state, the whole's orbit and state.
         {"/vessels/0/name", "Veskar1"},
         {"/vessels/0/pos", {6771e3, 0.0, 0.0}},

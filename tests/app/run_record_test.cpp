@@ -1,6 +1,7 @@
 // The samples a run keeps for its plot: at most a bound a series however long the run,
 // thinned evenly (the kept interval doubling each time a series fills), the start and the
-// end always among them, while the sink (the CSV) still hears every sample.
+// end always among them, while the sink (the CSV) still hears every sample; and what a
+// sample says of a body that burns.
 
 #include <cmath>
 #include <map>
@@ -105,4 +106,36 @@ TEST(RunRecord, EachVesselKeepsItsTrackWhenTheVesselListChanges)
     EXPECT_EQ(after.time, 1.0);
     EXPECT_EQ(after.body.members, std::vector<std::string>{"Canister"});  // free now, its own body
     EXPECT_TRUE(after.dockedTo.empty());
+}
+
+TEST(RunRecord, TheBodyStateOfABurnIsOnePairAndItsOrbitIsTheOneThroughIt)
+{
+    // The bundled burn: 0.03 s from 10 s, at up to 1e5 m/s^2. Sampled every 1 ms, the
+    // reported centre of gravity moves at the reported velocity (the mean of two samples':
+    // the trapezoid rule, whose error here, h^2/12 times a jerk of 7e5 m/s^3, is 0.06 m/s),
+    // and every sample's orbit is the one through that pair.
+    sim::ScenarioRun run(buildTree(), sim::readScenario(buildTree() / "Scenarios" / "QRM" / "shade-burn.scn"));
+    std::vector<app::TrackSample> samples;
+    app::RunRecord record(0.001, false, [&](const std::string&, const app::TrackSample& s) { samples.push_back(s); });
+    run.run({0.1, 9.9});
+    record.observe(run.host());
+    run.run({0.001, 10.05}, [&](double) { record.observe(run.host()); });
+    ASSERT_GT(samples.size(), 100u);
+    int inBurn = 0;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const app::BodySample& b = samples[i].body;
+        const sim::Orbit expected = sim::orbitThrough(b.cgPosGlobal, b.cgVelGlobal);
+        EXPECT_EQ(b.orbit.periapsisAltitude, expected.periapsisAltitude) << "at " << samples[i].time;
+        EXPECT_EQ(b.orbit.apoapsisAltitude, expected.apoapsisAltitude) << "at " << samples[i].time;
+        if (i == 0 || samples[i - 1].time < 10.0 + 1e-9 || samples[i].time > 10.03 - 1e-9)
+            continue;
+        ++inBurn;
+        const app::BodySample& a = samples[i - 1].body;
+        const double h = samples[i].time - samples[i - 1].time;  // [s]
+        const VECTOR3 moved = (b.cgPosGlobal - a.cgPosGlobal) / h;
+        EXPECT_LT(length(moved - (a.cgVelGlobal + b.cgVelGlobal) / 2.0), 0.2) << "at " << samples[i].time;
+    }
+    EXPECT_GE(inBurn, 25);
+    // It did burn: 2432.8 m/s, the orbit's apoapsis some 37900 km up.
+    EXPECT_GT(samples.back().body.orbit.apoapsisAltitude, 30000e3);
 }

@@ -255,6 +255,18 @@ TEST(Program, DefaultRunAsJsonAndErrors)
     ASSERT_NE(release, j["events"].end());
     EXPECT_GT((*release)["angle"].get<double>(), 0.0);
     EXPECT_LT((*release)["angle"].get<double>(), 0.0015);
+    // The release gives both vessels' state vectors just after it, as its event does: the
+    // payload's speed the one reported, and the two momenta together the whole's just before
+    // (the separation pushes along the line of the centres, keeping momentum).
+    const auto& r = j["release"];
+    EXPECT_EQ(r["tetherState"], (*release)["vesselState"]);
+    EXPECT_EQ(r["payloadState"], (*release)["mateState"]);
+    const auto vec = [](const nlohmann::json& v) { return VECTOR3{v[0], v[1], v[2]}; };
+    EXPECT_DOUBLE_EQ(length(vec(r["payloadState"]["vel"])), r["payloadSpeed"].get<double>());
+    const double mTether = j["vessels"][0]["mass"], mPayload = j["vessels"][1]["mass"];
+    const VECTOR3 momentum = vec(r["tetherState"]["vel"]) * mTether + vec(r["payloadState"]["vel"]) * mPayload;
+    EXPECT_NEAR(length(momentum / (mTether + mPayload)), r["centreSpeed"].get<double>(), 1e-6);
+    EXPECT_GT(length(vec(r["tetherState"]["pos"]) - vec(r["payloadState"]["pos"])), 50e3);  // the tether's length apart
     EXPECT_EQ(j["vessels"].size(), 2u);
     EXPECT_TRUE(j["vessels"][1]["orbit"].contains("apoapsisAltitude"));
     // Each action says when it was due beside when it ran; with 0.1 s steps, on time.

@@ -3,6 +3,8 @@
 // capture of ports that meet. References: rigid-body kinematics v = v_cg + w x r, the
 // momenta of tests/support/reference_momenta.h and the apoapsis of reference_orbits.h.
 
+#include <utility>
+
 #include "sim/physics/composite.h"
 #include "sim/physics/docking.h"
 #include "sim/physics/orbit.h"
@@ -86,6 +88,14 @@ TEST_F(PhysicsTest, JoiningConservesMomentumAndAngularMomentum)
     expectSameMomenta(before, after);
     EXPECT_LT(after.kineticEnergy, before.kineticEnergy);  // an inelastic join
     EXPECT_VEC_NEAR(tip.state().posGlobal, (VECTOR3{r400, 0, 91091}), 1e-6);  // no move was needed
+    // The event gives both vessels' state vectors as the join left them.
+    const auto* dock = h.events().all().back().as<sim::DockEvent>();
+    ASSERT_NE(dock, nullptr);
+    for (const auto& [given, v] : {std::pair{dock->vessel, &anchor}, std::pair{dock->mate, &tip}}) {
+        EXPECT_VEC_NEAR(given.posGlobal, v->state().posGlobal, 0.0) << v->name();
+        EXPECT_VEC_NEAR(given.velGlobal, v->state().velGlobal, 0.0) << v->name();
+    }
+    EXPECT_GT(length(dock->mate.velGlobal - VECTOR3{3, 7010, -1}), 0.5);  // not the states before
 }
 
 TEST_F(SpinningPair, MembersShareTheMotionOfTheWhole)
@@ -131,6 +141,13 @@ TEST_F(SpinningPair, UndockingKeepsEachPartsVelocityAndSharesTheSeparation)
     expectSameMomenta(before, momentaOf({anchor, tip}));
     // Each part keeps the whole's angular velocity.
     EXPECT_VEC_NEAR(tip->state().rotBodyToGlobal * tip->state().omegaBody, anchor->state().rotBodyToGlobal * anchor->state().omegaBody, 1e-15);
+    // The event gives both parts' state vectors as they fly apart.
+    const auto* undock = host->events().all().back().as<sim::UndockEvent>();
+    ASSERT_NE(undock, nullptr);
+    EXPECT_VEC_NEAR(undock->vesselAfter.posGlobal, anchor->state().posGlobal, 0.0);
+    EXPECT_VEC_NEAR(undock->vesselAfter.velGlobal, anchor->state().velGlobal, 0.0);
+    EXPECT_VEC_NEAR(undock->matePosGlobal, tip->state().posGlobal, 0.0);
+    EXPECT_VEC_NEAR(undock->mateVelGlobal, tip->state().velGlobal, 0.0);
     EXPECT_FALSE(anchor->iface->Undock(0));  // nothing left to undock
 }
 

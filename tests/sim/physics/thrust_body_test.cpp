@@ -1,7 +1,10 @@
 // Thrust acting on the body as a whole: the torque of a thruster off the centre of
 // gravity, against Euler's equation from rest about a principal axis (w = r x F / I t,
 // the w x Iw term being zero there), and the centre of gravity of a docked pair following
-// the propellant one of them burns (the mass-weighted mean of the two centres).
+// the propellant one of them burns (the mass-weighted mean of the two centres), at the
+// velocity the host reports for it.
+
+#include <algorithm>
 
 #include "tests/sim/physics/physics_fixture.h"
 #include "tests/support/reference_rocket.h"
@@ -92,4 +95,44 @@ TEST_F(PhysicsTest, TheCentreOfADockedPairFollowsThePropellantBurnt)
         // Along the line of the centres the thrust turns nothing.
         EXPECT_VEC_NEAR(base.state().omegaBody, (VECTOR3{0, 0, 0}), 1e-15) << "at " << until << " s";
     }
+}
+
+TEST_F(PhysicsTest, ADockedPairsReportedCentreMovesAtItsReportedVelocityThroughABurn)
+{
+    // The pair of the test above, burning 100 kg/s (1000 N at 10 m/s): the centre of gravity
+    // moves 3.33 m through the pair towards the base in 5 s, some 0.67 m/s on top of the
+    // members' own motion. The host's body gives a position and a velocity; through the burn
+    // the one must be the other's derivative: (p1 - p0) / h against the mean of v0 and v1
+    // (the trapezoid rule, whose error here is below 1e-4 m/s at 0.1 s steps).
+    tree.write("Config/Vessels/Base.cfg",
+               "Mass = 1000\nInertia = 1 1 1\nBEGIN_DOCKLIST\n0 0 10  0 0 1  0 1 0\nEND_DOCKLIST\n");
+    tree.write("Config/Vessels/Burner.cfg",
+               "Mass = 500\nInertia = 1 1 1\nBEGIN_DOCKLIST\n0 0 -10  0 0 -1  0 1 0\nEND_DOCKLIST\n");
+    sim::Host& h = makeHost(withoutGravityGradient());
+    sim::VesselRecord& base = h.createVessel("Base", "Base");
+    sim::VesselRecord& burner = h.createVessel("Burner", "Burner");
+    setState(base, {r400, 0, 0}, {0, circularSpeed(r400), 0});
+    setState(burner, {r400, 0, 30}, {0, circularSpeed(r400), 0});
+    ASSERT_TRUE(h.dock(*base.docks[0], *burner.docks[0]));
+    fire(burner, burner.iface->CreatePropellantResource(500.0), {0, 0, 0}, {0, 0, 1}, 1000.0, 10.0);
+
+    constexpr double kStep = 0.1;  // [s]
+    h.step(kStep);                 // the burn under way at both ends of every step below
+    VECTOR3 pos = h.bodyOf(base).cgPosGlobal, vel = h.bodyOf(base).cgVelGlobal;
+    double largestShift = 0.0;  // of the centre's velocity from the members' [m/s]
+    for (int i = 0; i < 40; ++i) {
+        h.step(kStep);
+        const sim::Body& b = h.bodyOf(base);
+        const VECTOR3 moved = (b.cgPosGlobal - pos) / kStep;
+        EXPECT_VEC_NEAR(moved, (vel + b.cgVelGlobal) / 2.0, 1e-3) << "step " << i;
+        largestShift = std::max(largestShift, length(b.cgVelGlobal - base.state().velGlobal));
+        pos = b.cgPosGlobal, vel = b.cgVelGlobal;
+    }
+    EXPECT_GT(largestShift, 0.5);  // the case holds the fault it guards against
+
+    // Dry, the centre moves with the members again.
+    for (int i = 0; i < 15; ++i)
+        h.step(kStep);
+    ASSERT_DOUBLE_EQ(burner.propellants[0]->mass(), 0.0);
+    EXPECT_VEC_NEAR(h.bodyOf(base).cgVelGlobal, base.state().velGlobal, 1e-9);
 }
