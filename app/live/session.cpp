@@ -76,6 +76,7 @@ void Session::stepOnce()
         run_.runDueActions();
         run_.host().checkVessels();  // the actions' doing
     }
+    seatCamera();
 }
 
 void Session::setTimeAcceleration(double value)
@@ -169,7 +170,36 @@ bool Session::tapVesselKey(DWORD scanCode)
 
 void Session::setCameraOffset(const VECTOR3& offsetGlobal)
 {
+    if (seated_)
+        run_.host().cockpit().leave();
+    seated_ = false;
     run_.host().followFocus(offsetGlobal);
+}
+
+bool Session::enterCockpit(int station)
+{
+    sim::Host& host = run_.host();
+    if (!host.focus() || !host.cockpit().enter(*host.focus(), station))
+        return false;
+    seated_ = true;
+    seatCamera();
+    return true;
+}
+
+bool Session::inCockpit()
+{
+    seated_ = seated_ && host().focus() && host().cockpit().vessel() == host().focus();
+    return seated_;
+}
+
+// The station's position is the module's camera offset in the vessel frame; the camera
+// follows the focus at it turned into the global frame.
+void Session::seatCamera()
+{
+    if (!inCockpit())
+        return;
+    const sim::VesselRecord& v = *host().focus();
+    host().followFocus(v.state().rotBodyToGlobal * v.camera.offset);
 }
 
 std::string Session::saveRefusal(const std::filesystem::path& file)

@@ -67,8 +67,16 @@ public:
     bool pressEscapeOnDialog();
     // Presses and releases `scanCode` on the focus vessel; false without a focus.
     bool tapVesselKey(DWORD scanCode);
-    // The camera follows the focus at `offsetGlobal` [m, global frame].
+    // The camera follows the focus at `offsetGlobal` [m, global frame]; it leaves the
+    // virtual cockpit, if the camera sat there.
     void setCameraOffset(const VECTOR3& offsetGlobal);
+    // Sits the camera at the focus vessel's virtual-cockpit station `station` (the host's
+    // request, clbkLoadVC): the camera then stays at the position the module gave
+    // (SetCameraOffset, vessel frame) as the vessel turns, until the camera is moved or the
+    // focus changes. False without a focus or when the vessel refuses the station.
+    bool enterCockpit(int station);
+    // Whether the camera sits at a virtual-cockpit station of the focus vessel.
+    bool inCockpit();
     // Why the state may not be saved to `file` (it is the scenario, read-only, ...: see
     // checkOutputs); empty when it may.
     std::string saveRefusal(const std::filesystem::path& file);
@@ -81,6 +89,8 @@ public:
 
 private:
     void stepOnce();
+    // Puts the camera at the cockpit station it sits at, as the vessel now lies.
+    void seatCamera();
 
     sim::ScenarioRun& run_;
     SessionOptions options_;
@@ -88,6 +98,7 @@ private:
     bool paused_ = false;
     bool behind_ = false;
     double owed_ = 0.0;  // simulation time due but not yet stepped [s]
+    bool seated_ = false;  // the camera sits at the host's cockpit station
 };
 
 }  // namespace app::live

@@ -102,6 +102,14 @@ ActionResult camera(live::Session& s, const json& a)
     return {};
 }
 
+ActionResult cockpit(live::Session& s, const json& a)
+{
+    const int station = integer(a, "station", 0, 65535);
+    if (!s.host().focus())
+        return {409, "there is no focus vessel"};
+    return s.enterCockpit(station) ? ActionResult{} : ActionResult{409, "the focus vessel has no such cockpit station"};
+}
+
 ActionResult acceleration(live::Session& s, const json& a)
 {
     const double value = number(a, "value");
@@ -150,7 +158,7 @@ using Handler = std::function<ActionResult(live::Session&, const json&)>;
 const std::map<std::string, Handler>& handlers()
 {
     static const std::map<std::string, Handler> kHandlers{
-        {"command", command}, {"click", click}, {"key", key}, {"camera", camera},
+        {"command", command}, {"click", click}, {"key", key}, {"camera", camera}, {"cockpit", cockpit},
         {"timeAcceleration", acceleration}, {"pause", pause}, {"focus", focus}, {"save", save}};
     return kHandlers;
 }
@@ -169,7 +177,7 @@ ActionResult applyAction(live::Session& session, const std::string& body)
         return {400, "\"type\" is missing or not a string"};
     const auto it = handlers().find(type->get<std::string>());
     if (it == handlers().end())
-        return {400, "unknown action type (command, click, key, camera, timeAcceleration, pause, focus, save)"};
+        return {400, "unknown action type (command, click, key, camera, cockpit, timeAcceleration, pause, focus, save)"};
     try {
         return it->second(session, action);
     } catch (const BadValue& bad) {

@@ -1,5 +1,5 @@
 // The actions a client of the web view posts, as JSON objects with a "type":
-// command, click, key, camera, timeAcceleration, pause, focus, save. Each is checked
+// command, click, key, camera, cockpit, timeAcceleration, pause, focus, save. Each is checked
 // whole before it touches the session; a bad one changes nothing.
 #pragma once
 

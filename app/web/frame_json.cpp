@@ -5,6 +5,8 @@
 #include "app/shared/display_text.h"
 #include "app/shared/docked_whole.h"
 #include "app/live/snapshot.h"
+#include "app/web/mesh_json.h"
+#include "sim/physics/earth.h"
 
 namespace app::web {
 
@@ -63,6 +65,17 @@ json eventsJson(const tui::ViewModel& view)
     return list;
 }
 
+// The virtual-cockpit station the camera sits at, as the vessel's module set it.
+json cockpitJson(const sim::Host& host)
+{
+    const sim::VesselRecord* v = host.cockpit().vessel();
+    if (!v)
+        return nullptr;
+    return {{"vessel", utf8Text(v->name())}, {"station", host.cockpit().station()},
+            {"offsetLocal", vector(v->camera.offset)}, {"directionLocal", vector(v->camera.direction)},
+            {"tilt", number(v->camera.tilt)}};
+}
+
 json payloadAngle(const tui::ViewModel& view)
 {
     if (!view.focus || !view.focus->tether)
@@ -86,7 +99,7 @@ json vesselJson(sim::Host& host, const sim::VesselRecord& v)
         beacons.push_back(beaconJson(*b));
     return {{"name", utf8Text(v.name())}, {"className", utf8Text(v.className())}, {"posGlobal", vector(s.posGlobal)},
             {"rotBodyToGlobal", std::move(rows)}, {"dockedTo", std::move(docked)}, {"body", bodyJson(host, v)},
-            {"beacons", std::move(beacons)}};
+            {"beacons", std::move(beacons)}, {"visual", visualJson(host, v)}};
 }
 
 json frameJson(sim::Host& host, const SessionState& session)
@@ -102,6 +115,8 @@ json frameJson(sim::Host& host, const SessionState& session)
               {"behind", session.behind},
               {"focus", host.focus() ? json(utf8Text(host.focus()->name())) : json(nullptr)},
               {"camera", {{"posGlobal", vector(host.camera().posGlobal())}}},
+              {"cockpit", cockpitJson(host)},
+              {"earth", {{"radius", sim::earth::radius}, {"mu", sim::earth::mu}}},
               {"vessels", std::move(vessels)},
               {"payloadAngle", payloadAngle(view)},
               {"events", eventsJson(view)},

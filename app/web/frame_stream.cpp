@@ -33,6 +33,7 @@ bool streamFrames(LiveRunner& runner, StreamLimits& limits, httplib::Response& r
         limits.open.fetch_sub(1);
         return false;
     }
+    ++limits.busy;
     auto next = std::make_shared<Clock::time_point>(Clock::now());
     response.set_header("Cache-Control", "no-store");
     response.set_chunked_content_provider(
@@ -44,7 +45,10 @@ bool streamFrames(LiveRunner& runner, StreamLimits& limits, httplib::Response& r
             const std::string event = "data: " + runner.frame() + "\n\n";
             return sink.write(event.data(), event.size());
         },
-        [&limits](bool) { limits.open.fetch_sub(1); });
+        [&limits](bool) {
+            limits.open.fetch_sub(1);
+            limits.busy.fetch_sub(1);
+        });
     return true;
 }
 

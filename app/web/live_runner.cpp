@@ -4,6 +4,7 @@
 
 #include "app/shared/display_text.h"
 #include "app/web/frame_json.h"
+#include "app/web/mesh_json.h"
 #include "sim/base/shown_text.h"
 
 namespace app::web {
@@ -87,6 +88,16 @@ std::string LiveRunner::frame()
         framed_ = changes_;
     }
     return frame_;
+}
+
+std::string LiveRunner::mesh(const std::string& name)
+{
+    nlohmann::json geometry;
+    {
+        const std::lock_guard lock(mutex_);
+        geometry = meshJson(session_.host(), name);
+    }
+    return geometry.is_null() ? std::string() : geometry.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 ActionResult LiveRunner::act(const std::string& body)

@@ -34,6 +34,9 @@ public:
     // One frame, as JSON text (frame_json.h): built afresh only when the session has
     // changed since the last (a step, an action), so that many clients cost one frame.
     std::string frame();
+    // The geometry of a mesh a visual holds now, as JSON text (mesh_json.h); empty when
+    // none holds it.
+    std::string mesh(const std::string& name);
     // Carries out one action (actions.h); refused once the run has stopped on an error.
     ActionResult act(const std::string& body);
 

@@ -6,9 +6,12 @@ namespace app::web {
 
 namespace {
 
+// The scripts and JSON with types the HTTP library does not compress (it compresses text/*
+// and the bare types with brotli at its slowest setting when the browser accepts it:
+// seconds for the 3D library, for nothing on a loopback connection).
 const std::map<std::string, std::string> kTypes{
     {".html", "text/html; charset=utf-8"}, {".css", "text/css; charset=utf-8"},
-    {".js", "text/javascript; charset=utf-8"}, {".json", "application/json"},
+    {".js", "application/javascript; charset=utf-8"}, {".json", kJsonType},
     {".svg", "image/svg+xml"}, {".png", "image/png"}};
 
 bool plainName(const std::string& part)

@@ -9,6 +9,10 @@
 
 namespace app::web {
 
+// JSON as the server sends it (the interface's answers and the page's .json files): with its
+// charset, a type the HTTP library leaves uncompressed (static_files.cpp says why).
+inline constexpr const char* kJsonType = "application/json; charset=utf-8";
+
 struct WebFile {
     std::filesystem::path path;
     std::string contentType;

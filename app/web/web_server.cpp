@@ -15,7 +15,8 @@ namespace app::web {
 
 namespace {
 
-constexpr std::size_t kWorkers = kMostStreams + 8;  // streams, and the requests beside them
+// The requests answered, and threads to refuse more while they are.
+constexpr std::size_t kWorkers = kMostRequests + 4;
 constexpr time_t kKeepAliveSeconds = 2;
 constexpr time_t kTimeoutSeconds = 1;                 // reading or writing one request
 
@@ -27,7 +28,7 @@ std::string hostLiteral(const std::string& address)
 void answer(httplib::Response& res, int status, const nlohmann::json& body)
 {
     res.status = status;
-    res.set_content(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), "application/json");
+    res.set_content(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), kJsonType);
 }
 
 void refuse(httplib::Response& res, int status, const std::string& message)
@@ -114,6 +115,22 @@ struct WebServer::Parts {
         res.set_content(readWhole(file->path), file->contentType.c_str());
     }
 
+    // `handle` counted among the requests being answered; refused with 503 past kMostRequests.
+    httplib::Server::Handler counted(httplib::Server::Handler handle)
+    {
+        return [this, handle](const httplib::Request& req, httplib::Response& res) {
+            if (streams.busy.fetch_add(1) >= kMostRequests) {
+                streams.busy.fetch_sub(1);
+                return refuse(res, 503, "too many clients: at most " + std::to_string(kMostRequests) + " requests at once");
+            }
+            struct Done {
+                std::atomic<int>& busy;
+                ~Done() { busy.fetch_sub(1); }
+            } done{streams.busy};
+            handle(req, res);
+        };
+    }
+
     void route()
     {
         // A POST is checked once its body is read (or refused for its size): a refusal
@@ -124,20 +141,29 @@ struct WebServer::Parts {
                 return httplib::Server::HandlerResponse::Unhandled;
             return refused(req, res) ? httplib::Server::HandlerResponse::Handled : httplib::Server::HandlerResponse::Unhandled;
         });
-        server.Get("/", [this](const httplib::Request&, httplib::Response& res) {
+        server.Get("/", counted([this](const httplib::Request&, httplib::Response& res) {
             sendFile("index.html", res);
             res.set_header("Set-Cookie", fileCookie() + "=" + served.token + "; Path=/web/; HttpOnly; SameSite=Strict");
-        });
-        server.Get(R"(/web/(.+))", [this](const httplib::Request& req, httplib::Response& res) { sendFile(req.matches[1], res); });
-        server.Get("/api/state", [this](const httplib::Request&, httplib::Response& res) {
+        }));
+        server.Get(R"(/web/(.+))", counted([this](const httplib::Request& req, httplib::Response& res) { sendFile(req.matches[1], res); }));
+        server.Get("/api/state", counted([this](const httplib::Request&, httplib::Response& res) {
             res.set_header("Cache-Control", "no-store");
-            res.set_content(runner.frame(), "application/json");
-        });
-        server.Get("/api/frames", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content(runner.frame(), kJsonType);
+        }));
+        server.Get("/api/mesh", counted([this](const httplib::Request& req, httplib::Response& res) {
+            if (!req.has_param("name"))
+                return refuse(res, 400, "\"name\" is missing: /api/mesh?name=MESH");
+            const std::string mesh = runner.mesh(req.get_param_value("name"));
+            if (mesh.empty())
+                return refuse(res, 404, "no visual holds a mesh of that name now");
+            res.set_header("Cache-Control", "no-store");
+            res.set_content(mesh, kJsonType);
+        }));
+        server.Get("/api/frames", counted([this](const httplib::Request&, httplib::Response& res) {
             if (!streamFrames(runner, streams, res))
                 refuse(res, 503, "too many clients: at most 8 frame streams at once");
-        });
-        server.Post("/api/action", [this](const httplib::Request& req, httplib::Response& res) {
+        }));
+        server.Post("/api/action", counted([this](const httplib::Request& req, httplib::Response& res) {
             if (refused(req, res))
                 return;
             const ActionResult result = runner.act(req.body);
@@ -145,7 +171,7 @@ struct WebServer::Parts {
                 answer(res, 200, {{"ok", true}});
             else
                 refuse(res, result.status, result.message);
-        });
+        }));
         server.Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
             if (!refused(req, res))
                 refuse(res, 404, errorText(404));

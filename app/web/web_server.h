@@ -1,6 +1,6 @@
 // The web view's HTTP server (cpp-httplib): the page and its files, GET /api/state, the
-// frame stream GET /api/frames, and POST /api/action, each request checked first
-// (request_guard.h). It serves a LiveRunner, which steps on its own thread.
+// frame stream GET /api/frames, a mesh's geometry GET /api/mesh, and POST /api/action,
+// each request checked first (request_guard.h) and counted against kMostRequests. It serves a LiveRunner, which steps on its own thread.
 #pragma once
 
 #include <filesystem>
@@ -12,6 +12,8 @@
 namespace app::web {
 
 constexpr int kMostStreams = 8;         // frame streams open at once; more get 503
+// Requests being answered at once, frame streams among them: a few clients; more get 503.
+constexpr int kMostRequests = 16;
 constexpr double kMostFramesPerSecond = 30.0;
 
 struct ServerOptions {

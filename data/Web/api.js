@@ -1,5 +1,5 @@
-// The page's only way to the host: the frame stream and the actions, with the token
-// taken from the page's own address.
+// The page's only way to the host: the frame stream, the meshes and the actions, with the
+// token taken from the page's own address.
 
 const token = new URLSearchParams(window.location.search).get("token") ?? "";
 
@@ -10,6 +10,17 @@ export function openFrames(onFrame, onLink) {
   source.onerror = () => onLink(false);
   source.onmessage = (message) => onFrame(JSON.parse(message.data));
   return source;
+}
+
+// GETs a JSON document of the interface; resolves to it, or to null when refused or
+// unreachable.
+export async function getJson(path) {
+  try {
+    const response = await fetch(path, { headers: { "X-Veskar-Token": token } });
+    return response.ok ? await response.json() : null;
+  } catch {
+    return null;
+  }
 }
 
 // Posts one action; resolves to null when done, else to the host's error message.

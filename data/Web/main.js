@@ -1,10 +1,11 @@
-// The page: frames from the host drawn by each part; the L key and the parts' controls
-// sent back as actions.
+// The page: frames from the host drawn by each part (the 3D view among them); the L key
+// and the parts' controls sent back as actions.
 
 import { act, openFrames } from "./api.js";
 import { cockpit } from "./cockpit.js";
 import { commandsAndDialog } from "./dialog.js";
 import { eventList } from "./events.js";
+import { sceneView } from "./scene/view.js";
 
 const actionError = document.getElementById("actionError");
 
@@ -14,7 +15,20 @@ async function send(action) {
   actionError.textContent = error ?? "";
 }
 
-const parts = [cockpit(send), eventList(), commandsAndDialog(send)];
+const view = sceneView(document.getElementById("view"), send);
+const presets = {
+  stationA: () => view.station(0),
+  stationB: () => view.station(1),
+  side: () => view.side(),
+  overview: () => view.overview(),
+};
+for (const [id, preset] of Object.entries(presets)) document.getElementById(id).onclick = preset;
+function showPresets() {
+  const stations = view.hasStations();
+  for (const id of ["stationA", "stationB"]) document.getElementById(id).hidden = !stations;
+}
+
+const parts = [cockpit(send), eventList(), commandsAndDialog(send), view.show, showPresets];
 const link = document.getElementById("link");
 
 openFrames(

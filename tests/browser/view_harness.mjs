@@ -1,6 +1,7 @@
 // What the page tests need around them: the program serving the view, and the browser.
 
 import { spawn } from "node:child_process";
+import { writeFileSync } from "node:fs";
 import { createInterface } from "node:readline";
 
 import puppeteer from "puppeteer-core";
@@ -45,4 +46,32 @@ export function launchBrowser() {
     args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--window-size=1280,800"],
     defaultViewport: { width: 1280, height: 800 },
   });
+}
+
+// How many pixels of a screenshot of `selector` are beacon red, beacon green, and of the
+// commonest colour, counted in the page (its security policy allows no data: address, so
+// the PNG goes in as bytes). Also saves the screenshot as `file`.
+export async function screenshotColours(page, selector, file) {
+  const element = await page.$(selector);
+  const png = Buffer.from(await element.screenshot());
+  writeFileSync(file, png);
+  return page.evaluate(async (base64) => {
+    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([bytes], { type: "image/png" }));
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const context = canvas.getContext("2d");
+    context.drawImage(bitmap, 0, 0);
+    const { data } = context.getImageData(0, 0, bitmap.width, bitmap.height);
+    const counts = new Map();
+    let red = 0;
+    let green = 0;
+    for (let i = 0; i < data.length; i += 4) {
+      const [r, g, b] = [data[i], data[i + 1], data[i + 2]];
+      if (r > 170 && g < 110 && b < 110) ++red;
+      if (g > 170 && r < 120 && b < 140) ++green;
+      const key = (r >> 4) * 256 + (g >> 4) * 16 + (b >> 4);
+      counts.set(key, (counts.get(key) ?? 0) + 1);
+    }
+    return { red, green, pixels: data.length / 4, commonest: Math.max(...counts.values()) };
+  }, png.toString("base64"));
 }

@@ -128,3 +128,48 @@ TEST(WebActions, SaveWritesTheStateAsAScenarioThatReadsBack)
     const sim::Scenario saved = sim::readScenario(file);
     EXPECT_EQ(saved.vessels.size(), 2U);
 }
+
+TEST(WebActions, ACockpitStationPutsTheHostsCameraWhereTheModuleSaysAndKeepsItThereAsTheTetherTurns)
+{
+    WebView view(true);
+    VECTOR3 stationAt[2];  // the module's camera offsets [m, vessel frame]
+    for (int station : {0, 1}) {
+        ASSERT_EQ(view.act({{"type", "cockpit"}, {"station", station}}), 200);
+        for (int steps = 0; steps < 2; ++steps) {
+            inSession(view, [&](app::live::Session& s) {
+                const sim::Host& host = s.host();
+                const sim::VesselRecord& v = *host.findVessel("Veskar1");
+                EXPECT_EQ(host.cockpit().vessel(), &v);
+                EXPECT_EQ(host.cockpit().station(), station);
+                stationAt[station] = v.camera.offset;
+                const VECTOR3 expected = v.state().posGlobal + v.state().rotBodyToGlobal * v.camera.offset;
+                const VECTOR3 camera = host.camera().posGlobal();
+                EXPECT_NEAR(camera.x, expected.x, 1e-6);
+                EXPECT_NEAR(camera.y, expected.y, 1e-6);
+                EXPECT_NEAR(camera.z, expected.z, 1e-6);
+                s.setPaused(false);
+                s.advance(5.0);  // the tether turns; the camera goes with the station
+                s.setPaused(true);
+                return 0;
+            });
+        }
+        const json f = view.state();
+        EXPECT_EQ(f["cockpit"]["vessel"], "Veskar1");
+        EXPECT_EQ(f["cockpit"]["station"], station);
+        EXPECT_EQ(f["cockpit"]["directionLocal"].size(), 3U);
+        EXPECT_NEAR(f["cockpit"]["tilt"].get<double>(), 3.14159265358979, 1e-12);
+    }
+    // The module's stations: the catcher's position plus each station's offset, across
+    // the catcher from each other.
+    EXPECT_NEAR(stationAt[1].x - stationAt[0].x, 0.0, 1e-9);
+    EXPECT_NEAR(stationAt[1].y - stationAt[0].y, 18.012 + 18.273, 1e-9);
+    EXPECT_NEAR(stationAt[1].z - stationAt[0].z, -27.219 + 27.225, 1e-9);
+    // Moving the camera leaves the cockpit.
+    ASSERT_EQ(view.act({{"type", "camera"}, {"offset", {0.0, 500.0, 0.0}}}), 200);
+    EXPECT_TRUE(view.state()["cockpit"].is_null());
+    std::string body;
+    EXPECT_EQ(view.act({{"type", "cockpit"}, {"station", -1}}, &body), 400);
+    ASSERT_EQ(view.act({{"type", "focus"}, {"vessel", "Canister"}}), 200);
+    EXPECT_EQ(view.act({{"type", "cockpit"}, {"station", 0}}, &body), 409) << body;
+    EXPECT_TRUE(view.state()["cockpit"].is_null());
+}

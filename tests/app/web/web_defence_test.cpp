@@ -2,6 +2,7 @@
 // leaves the server and the simulation running.
 
 #include <atomic>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -174,4 +175,46 @@ TEST(WebPage, ThePageSetsTheCookieItsOwnFilesAreFetchedWith)
     const auto api = raw.Get("/api/state", {{"Cookie", pair}});
     ASSERT_TRUE(api);
     EXPECT_EQ(api->status, 401);
+}
+
+TEST(WebDefenceClients, PlainRequestsCountTooAndOnePastTheLimitIsRefusedWhileTheRestAreAnswered)
+{
+    WebView view;
+    std::atomic<int> answered{0};
+    std::atomic<int> ok{0};
+    std::vector<std::thread> clients;
+    std::optional<int> extra;
+    bool allWaiting = false;
+    // While the session is held, every request for a frame waits for it: kMostRequests of
+    // them are then being answered at once.
+    view.runner.withSession([&](app::live::Session& s) {
+        s.setPaused(false);  // the frame the requests wait for is a new one
+        for (int i = 0; i < app::web::kMostRequests; ++i) {
+            clients.emplace_back([&] {
+                httplib::Client c("127.0.0.1", view.server.port());
+                c.set_default_headers({{"X-Veskar-Token", WebView::kToken}});
+                c.set_read_timeout(30, 0);
+                const auto res = c.Get("/api/state");
+                ok += res && res->status == 200 ? 1 : 0;
+                ++answered;
+            });
+        }
+        allWaiting = waitUntilTrue([&] {
+            httplib::Client probe("127.0.0.1", view.server.port());
+            probe.set_default_headers({{"X-Veskar-Token", WebView::kToken}});
+            const auto res = probe.Get("/web/style.css");
+            if (res && res->status == 503)
+                extra = 503;
+            return extra.has_value();
+        });
+        return 0;
+    });
+    for (std::thread& t : clients)
+        t.join();
+    ASSERT_TRUE(allWaiting) << "no request was refused while " << app::web::kMostRequests << " waited";
+    EXPECT_EQ(extra, 503);
+    EXPECT_EQ(ok, app::web::kMostRequests);  // those waiting were answered once the session was free
+    const auto after = view.client.Get("/api/state");
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->status, 200);
 }

@@ -150,3 +150,20 @@ TEST(WebState, AModuleErrorStopsTheRunTheFramesSayWhyAndTheServerGoesOn)
     EXPECT_NE(body.find("the run has stopped"), std::string::npos) << body;
     EXPECT_EQ(view.state()["simTime"].get<double>(), t);  // no step after it
 }
+
+// The HTTP library compresses what it may with brotli at its slowest setting (seconds for
+// the 3D library, tens of milliseconds a frame) for a browser that accepts it: nothing the
+// view sends but its small HTML and CSS is of a type it compresses.
+TEST(WebState, ThePagesFilesAndTheFramesGoUncompressedToABrowser)
+{
+    WebView view(true);
+    stepPaused(view, 0.1);  // the tether's visual, for its meshes
+    view.client.set_default_headers({{"X-Veskar-Token", WebView::kToken}, {"Accept-Encoding", "gzip, deflate, br"}});
+    for (const char* path : {"/web/vendor/three.core.js", "/web/main.js", "/api/state", "/api/mesh?name=qrm-catcher"}) {
+        const auto res = view.client.Get(path);
+        ASSERT_TRUE(res) << path;
+        EXPECT_EQ(res->status, 200) << path;
+        EXPECT_FALSE(res->has_header("Content-Encoding")) << path << ": " << res->get_header_value("Content-Encoding");
+        EXPECT_FALSE(res->body.empty()) << path;
+    }
+}
