@@ -33,8 +33,14 @@ export function cockpit(act) {
   return (frame) => {
     paused = frame.paused;
     text("simTime", format.seconds(frame.simTime));
-    text("acceleration", frame.timeAcceleration + "×");
-    for (const b of buttons.children) b.classList.toggle("on", Number(b.dataset.value) === frame.timeAcceleration);
+    // The value in words only when no button shows it (a script may set any value).
+    let shown = false;
+    for (const b of buttons.children) {
+      const on = Number(b.dataset.value) === frame.timeAcceleration;
+      b.classList.toggle("on", on);
+      shown ||= on;
+    }
+    text("acceleration", shown ? "" : frame.timeAcceleration + "×");
     text("pause", paused ? "resume" : "pause");
     text("behind", frame.behind ? "falling behind" : "");
     showFocus(frame);
