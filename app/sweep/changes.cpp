@@ -10,7 +10,6 @@
 #include "sim/base/shown_text.h"
 #include "sim/records/body.h"
 #include "sim/records/vessel_record.h"
-#include "sim/physics/earth.h"
 #include "sim/math/mat3.h"
 #include "sim/scenario/scenario_run.h"
 
@@ -100,11 +99,11 @@ void setAltitude(sim::Host& host, const std::string& vessel, double km)
 {
     const Whole w = wholeOf(host, vessel);
     require(orbitProblem(w, vessel));
-    const double r = sim::earth::radius + km * 1000.0;
+    const double r = sim::earthMeanRadius() + km * 1000.0;
     const VECTOR3 up = unit(w.cg);
     const VECTOR3 ahead = unit(crossp(crossp(w.cg, w.cgVel), w.cg));
     const VECTOR3 dPos = up * r - w.cg;
-    const VECTOR3 dVel = ahead * std::sqrt(sim::earth::mu / r) - w.cgVel;
+    const VECTOR3 dVel = ahead * std::sqrt(sim::earthGravitationalParameter() / r) - w.cgVel;
     for (sim::VesselRecord* m : w.members) {
         sim::KinematicState& s = m->changeState();
         s.posGlobal += dPos;
@@ -135,7 +134,7 @@ void applyValues(sim::Host& host, const Plan& plan, const std::vector<double>& v
     }
     for (std::size_t i = 0; i < host.vesselCount(); ++i) {
         const sim::VesselRecord& v = *host.vesselAt(i);
-        if (length(v.state().posGlobal) <= sim::earth::radius)
+        if (length(v.state().posGlobal) <= sim::earthMeanRadius())
             throw std::runtime_error("the changes put " + sim::excerpt(v.name()) + " below the Earth's surface");
     }
 }

@@ -1,12 +1,11 @@
 #include "app/web/frame_json.h"
 
-#include <cmath>
-
 #include "app/shared/display_text.h"
+#include "app/web/json_numbers.h"
 #include "app/shared/docked_whole.h"
 #include "app/live/snapshot.h"
 #include "app/web/mesh_json.h"
-#include "sim/physics/earth.h"
+#include "sim/records/body.h"
 
 namespace app::web {
 
@@ -14,20 +13,10 @@ namespace {
 
 using nlohmann::json;
 
-json number(double x)
-{
-    return std::isfinite(x) ? json(x) : json(nullptr);
-}
-
-json vector(const VECTOR3& v)
-{
-    return json::array({number(v.x), number(v.y), number(v.z)});
-}
-
 json orbitJson(const sim::Orbit& o)
 {
-    return {{"periapsisAltitude", number(o.periapsisAltitude)}, {"apoapsisAltitude", number(o.apoapsisAltitude)},
-            {"eccentricity", number(o.eccentricity)}, {"period", number(o.period)}, {"bound", o.bound}};
+    return {{"periapsisAltitude", jsonNumber(o.periapsisAltitude)}, {"apoapsisAltitude", jsonNumber(o.apoapsisAltitude)},
+            {"eccentricity", jsonNumber(o.eccentricity)}, {"period", jsonNumber(o.period)}, {"bound", o.bound}};
 }
 
 json bodyJson(sim::Host& host, const sim::VesselRecord& vessel)
@@ -36,15 +25,15 @@ json bodyJson(sim::Host& host, const sim::VesselRecord& vessel)
     json members = json::array();
     for (const sim::VesselRecord* m : body.members)
         members.push_back(utf8Text(m->name()));
-    return {{"members", std::move(members)}, {"cgPosGlobal", vector(body.cgPosGlobal)},
-            {"cgVelGlobal", vector(body.cgVelGlobal)}, {"orbit", orbitJson(body.orbit())}};
+    return {{"members", std::move(members)}, {"cgPosGlobal", jsonVector(body.cgPosGlobal)},
+            {"cgVelGlobal", jsonVector(body.cgVelGlobal)}, {"orbit", orbitJson(body.orbit())}};
 }
 
 json beaconJson(const BEACONLIGHTSPEC& b)
 {
     const VECTOR3 none{NAN, NAN, NAN};  // a module's record without its vectors
-    return {{"posLocal", vector(b.pos ? *b.pos : none)}, {"colour", vector(b.col ? *b.col : none)},
-            {"size", number(b.size)}, {"shape", b.shape}, {"falloff", number(b.falloff)}, {"active", b.active}};
+    return {{"posLocal", jsonVector(b.pos ? *b.pos : none)}, {"colour", jsonVector(b.col ? *b.col : none)},
+            {"size", jsonNumber(b.size)}, {"shape", b.shape}, {"falloff", jsonNumber(b.falloff)}, {"active", b.active}};
 }
 
 json dialogJson(const tui::DialogState& d)
@@ -61,7 +50,7 @@ json eventsJson(const tui::ViewModel& view)
 {
     json list = json::array();
     for (std::size_t i = 0; i < view.events.size(); ++i)
-        list.push_back({{"time", number(view.events[i].time)}, {"kind", view.eventKinds[i]}, {"text", view.events[i].text}});
+        list.push_back({{"time", jsonNumber(view.events[i].time)}, {"kind", view.eventKinds[i]}, {"text", view.events[i].text}});
     return list;
 }
 
@@ -72,15 +61,15 @@ json cockpitJson(const sim::Host& host)
     if (!v)
         return nullptr;
     return {{"vessel", utf8Text(v->name())}, {"station", host.cockpit().station()},
-            {"offsetLocal", vector(v->camera.offset)}, {"directionLocal", vector(v->camera.direction)},
-            {"tilt", number(v->camera.tilt)}};
+            {"offsetLocal", jsonVector(v->camera.offset)}, {"directionLocal", jsonVector(v->camera.direction)},
+            {"tilt", jsonNumber(v->camera.tilt)}};
 }
 
 json payloadAngle(const tui::ViewModel& view)
 {
     if (!view.focus || !view.focus->tether)
         return nullptr;
-    return number(view.focus->tether->payloadAngle);
+    return jsonNumber(view.focus->tether->payloadAngle);
 }
 
 }  // namespace
@@ -90,14 +79,14 @@ json vesselJson(sim::Host& host, const sim::VesselRecord& v)
     const auto& s = v.state();
     json rows = json::array();
     for (int r = 0; r < 3; ++r)
-        rows.push_back({number(s.rotBodyToGlobal(r, 0)), number(s.rotBodyToGlobal(r, 1)), number(s.rotBodyToGlobal(r, 2))});
+        rows.push_back({jsonNumber(s.rotBodyToGlobal(r, 0)), jsonNumber(s.rotBodyToGlobal(r, 1)), jsonNumber(s.rotBodyToGlobal(r, 2))});
     json docked = json::array();
     for (const DockLink& link : dockLinks(v))
         docked.push_back({{"port", link.port}, {"mate", utf8Text(link.mate)}, {"matePort", link.matePort}});
     json beacons = json::array();
     for (const BEACONLIGHTSPEC* b : v.beacons)
         beacons.push_back(beaconJson(*b));
-    return {{"name", utf8Text(v.name())}, {"className", utf8Text(v.className())}, {"posGlobal", vector(s.posGlobal)},
+    return {{"name", utf8Text(v.name())}, {"className", utf8Text(v.className())}, {"posGlobal", jsonVector(s.posGlobal)},
             {"rotBodyToGlobal", std::move(rows)}, {"dockedTo", std::move(docked)}, {"body", bodyJson(host, v)},
             {"beacons", std::move(beacons)}, {"visual", visualJson(host, v)}};
 }
@@ -109,14 +98,14 @@ json frameJson(sim::Host& host, const SessionState& session)
     json vessels = json::array();
     for (std::size_t i = 0; i < host.vesselCount(); ++i)
         vessels.push_back(vesselJson(host, *host.vesselAt(i)));
-    json f = {{"simTime", number(view.simTime)},
-              {"timeAcceleration", number(session.timeAcceleration)},
+    json f = {{"simTime", jsonNumber(view.simTime)},
+              {"timeAcceleration", jsonNumber(session.timeAcceleration)},
               {"paused", session.paused},
               {"behind", session.behind},
               {"focus", host.focus() ? json(utf8Text(host.focus()->name())) : json(nullptr)},
-              {"camera", {{"posGlobal", vector(host.camera().posGlobal())}}},
+              {"camera", {{"posGlobal", jsonVector(host.camera().posGlobal())}}},
               {"cockpit", cockpitJson(host)},
-              {"earth", {{"radius", sim::earth::radius}, {"mu", sim::earth::mu}}},
+              {"earth", {{"radius", sim::earthMeanRadius()}, {"mu", sim::earthGravitationalParameter()}}},
               {"vessels", std::move(vessels)},
               {"payloadAngle", payloadAngle(view)},
               {"events", eventsJson(view)},

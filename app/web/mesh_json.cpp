@@ -1,8 +1,7 @@
 #include "app/web/mesh_json.h"
 
-#include <cmath>
-
 #include "app/shared/display_text.h"
+#include "app/web/json_numbers.h"
 
 namespace app::web {
 
@@ -10,14 +9,9 @@ namespace {
 
 using nlohmann::json;
 
-json number(double x)
-{
-    return std::isfinite(x) ? json(x) : json(nullptr);
-}
-
 json colour(const COLOUR4& c)
 {
-    return json::array({number(c.r), number(c.g), number(c.b), number(c.a)});
+    return json::array({jsonNumber(c.r), jsonNumber(c.g), jsonNumber(c.b), jsonNumber(c.a)});
 }
 
 json materialJson(const MATERIAL& m)
@@ -53,12 +47,12 @@ json groupJson(const MeshGroup& g)
     json normals = json::array();
     bool hasNormals = !g.noNormals;
     for (const MeshVertex& v : g.vertices) {
-        positions.insert(positions.end(), {number(v.pos[0]), number(v.pos[1]), number(v.pos[2])});
+        positions.insert(positions.end(), {jsonNumber(v.pos[0]), jsonNumber(v.pos[1]), jsonNumber(v.pos[2])});
         hasNormals = hasNormals && (v.normal[0] != 0.0f || v.normal[1] != 0.0f || v.normal[2] != 0.0f);
     }
     if (hasNormals) {
         for (const MeshVertex& v : g.vertices)
-            normals.insert(normals.end(), {number(v.normal[0]), number(v.normal[1]), number(v.normal[2])});
+            normals.insert(normals.end(), {jsonNumber(v.normal[0]), jsonNumber(v.normal[1]), jsonNumber(v.normal[2])});
     }
     json indices = json::array();
     for (const auto& t : g.triangles)
@@ -83,7 +77,7 @@ json visualJson(sim::Host& host, const sim::VesselRecord& vessel)
         }
         const VECTOR3& at = vessel.meshes[i].offset;
         meshes.push_back({{"name", utf8Text(mesh->file->name)},
-                          {"offset", json::array({number(at.x), number(at.y), number(at.z)})},
+                          {"offset", json::array({jsonNumber(at.x), jsonNumber(at.y), jsonNumber(at.z)})},
                           {"materials", changedMaterials(*mesh)}});
     }
     return {{"meshes", std::move(meshes)}};

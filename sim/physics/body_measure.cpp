@@ -92,4 +92,9 @@ double earthMeanRadius()
     return earth::radius;
 }
 
+double earthGravitationalParameter()
+{
+    return earth::mu;
+}
+
 }  // namespace sim

@@ -33,6 +33,8 @@ std::vector<VECTOR3> orbitPath(const VECTOR3& posGlobal, const VECTOR3& velGloba
 
 // The Earth's mean radius [m], which altitudes are measured from.
 double earthMeanRadius();
+// The Earth's gravitational parameter GM [m^3/s^2].
+double earthGravitationalParameter();
 
 class Body {
 public:
