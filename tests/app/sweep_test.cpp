@@ -233,7 +233,9 @@ pid_t runProcess(const fs::path& out, const std::string& run)
 
 TEST_F(Sweep, RunsThatFailOrCrashAreErrorRowsAndTheOthersGoOn)
 {
-    // Run 2, a long one, is killed as a crash would end it; runs 3 and 4 put the tether's own
+    // Run 2, a long one, is killed as the kernel kills a process out of memory (SIGKILL: a
+    // sanitizer's handler would turn SIGSEGV into an exit status, depending on when it came);
+    // runs 3 and 4 put the tether's own
     // centre of gravity below the ground, which the sweep refuses to run.
     const std::string text = R"({"scenario": "Veskar/payload-release.scn", "until": 1000,
       "parameters": {"Veskar1.altitude": [400, 0.1], "step": [0.1, 0.001]}})";
@@ -241,7 +243,7 @@ TEST_F(Sweep, RunsThatFailOrCrashAreErrorRowsAndTheOthersGoOn)
                      dir_ / "errors.txt", false);
     pid_t crash = 0;
     ASSERT_TRUE(waitUntil([&] { return (crash = runProcess(dir_ / "out", "2")) != 0; }, std::chrono::seconds(60)));
-    ::kill(crash, SIGSEGV);
+    ::kill(crash, SIGKILL);
     const auto status = p.waitAtMost(std::chrono::seconds(120));
     ASSERT_TRUE(status && WIFEXITED(*status));
     EXPECT_EQ(WEXITSTATUS(*status), 1) << readFile(dir_ / "errors.txt");
@@ -249,13 +251,13 @@ TEST_F(Sweep, RunsThatFailOrCrashAreErrorRowsAndTheOthersGoOn)
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0]["status"], "ok");
     EXPECT_EQ(rows[1]["status"], "error");
-    EXPECT_NE(rows[1]["message"].get<std::string>().find("the run's process was killed by SIGSEGV"), std::string::npos)
+    EXPECT_NE(rows[1]["message"].get<std::string>().find("the run's process was killed by SIGKILL"), std::string::npos)
         << rows[1];
     for (const std::size_t i : {2u, 3u}) {
         EXPECT_EQ(rows[i]["status"], "error");
         EXPECT_EQ(rows[i]["message"], "the changes put 'Veskar1' below the Earth's surface") << rows[i];
     }
-    EXPECT_NE(readFile(dir_ / "out" / "sweep.csv").find(",error,the run's process was killed by SIGSEGV"), std::string::npos);
+    EXPECT_NE(readFile(dir_ / "out" / "sweep.csv").find(",error,the run's process was killed by SIGKILL"), std::string::npos);
 }
 
 }  // namespace
