@@ -1,14 +1,16 @@
 // What a sweep costs: runs per second of the bundled scenario (200 s at 0.1 s, its release
-// at 62.7 s) through `veskar-sim sweep` with 1 and 2 jobs, and what a sweep adds to each run
-// (starting the program, loading the modules and the scenario, writing the row) against the
-// run itself (BM_SweepRunProcess less BM_SweepRunItself). Wall-clock times: the work is in
-// other processes.
+// at 62.7 s) through `veskar-sim sweep` with 1 and 2 jobs (the whole command: the program
+// started, the sweep file and scenario checked, the runs, sweep.csv, sweep.json and the plot
+// drawn by gnuplot), and what a sweep adds to each run (its process forked, its row written
+// and read back) against the run itself (BM_SweepRunProcess less BM_SweepRunItself).
+// Wall-clock times: the work is in other processes.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <spawn.h>
 #include <stdexcept>
 #include <string>
@@ -17,11 +19,13 @@
 #include <vector>
 
 #include "app/sweep/folder.h"
+#include "app/sweep/jobs.h"
 #include "app/sweep/plan.h"
 #include "app/reports/run_record.h"
 #include "app/reports/run_report.h"
 #include "app/sweep/changes.h"
 #include "app/sweep/row.h"
+#include "sim/base/input_file.h"
 #include "sim/scenario/scenario_run.h"
 
 extern char** environ;
@@ -30,7 +34,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kRuns = 8;  // runs of a sweep in BM_Sweep
+constexpr int kRuns = 200;  // runs of a sweep in BM_Sweep: a design question's hundreds
 
 // Runs the program with `args`, its output to /dev/null; throws unless it exits with 0.
 void runProgram(std::vector<std::string> args)
@@ -86,14 +90,23 @@ void BM_Sweep(benchmark::State& state)
 }
 BENCHMARK(BM_Sweep)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// One run as a sweep runs it: the program started for it, the row written.
+// One run as a sweep runs it: forked from the spawner that loaded the scenario (started
+// outside the timing, as a sweep starts it once), its row written and read back.
 void BM_SweepRunProcess(benchmark::State& state)
 {
     const Scratch scratch;
-    const fs::path file = scratch.sweepFile(1);
-    runProgram({"sweep", file.string(), "--out", scratch.out().string(), "--jobs", "1"});
-    for (auto _ : state)
-        runProgram({"--root", VESKAR_BUILD_TREE, "sweep-run", scratch.out().string(), "1"});
+    const app::sweep::Plan plan = app::sweep::readPlan(scratch.sweepFile(1), VESKAR_BUILD_TREE);
+    const app::sweep::Folder folder(scratch.out(), plan, {}, false);
+    app::sweep::Jobs jobs(VESKAR_BUILD_TREE, plan, folder.path());
+    for (auto _ : state) {
+        jobs.start(1, folder.messagesFile(1));
+        const std::optional<app::sweep::Ended> ended = jobs.waitNext();
+        if (!ended || !ended->ok)
+            throw std::runtime_error("the run failed");
+        const app::sweep::Row row = app::sweep::Row::parse(sim::readInputText(folder.rowFile(1), "row"));
+        app::sweep::checkRow(row, plan, 1);
+        benchmark::DoNotOptimize(row);
+    }
 }
 BENCHMARK(BM_SweepRunProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -24,12 +24,12 @@ constexpr int kExitInputError = 1;
 constexpr int kExitUsage = 2;
 
 struct Invocation {
-    enum class Command { DefaultRun, Run, Inspect, Interactive, View, Sweep, SweepMerge, SweepRun, Help, Version };
+    enum class Command { DefaultRun, Run, Inspect, Interactive, View, Sweep, SweepMerge, Help, Version };
     Command command = Command::DefaultRun;
     std::filesystem::path root;  // the installation folder
     RunCommandOptions run;       // the default run's and `run`'s options
     InspectOptions inspect;
-    SweepOptions sweep;          // sweep, sweep merge, sweep-run
+    SweepOptions sweep;          // sweep, sweep merge
 #if VESKAR_INTERACTIVE
     InteractiveOptions interactive;
 #endif

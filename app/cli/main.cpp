@@ -42,9 +42,6 @@ int main(int argc, char** argv)
     app::Invocation inv;
     try {
         inv = app::parseCommandLine(argc, argv, app::programFolder());
-#if VESKAR_SWEEP
-        inv.sweep.program = std::filesystem::read_symlink("/proc/self/exe");  // started again for each run of a sweep
-#endif
     } catch (const app::UsageError& e) {
         std::cerr << "veskar-sim: " << sim::shownText(e.what(), sim::kShownMessageLength) << "\n" << e.usage() << "\n";
         return app::kExitUsage;
@@ -71,11 +68,9 @@ int main(int argc, char** argv)
 #if VESKAR_SWEEP
         case Command::Sweep: return app::runSweep(inv.root, inv.sweep, std::cout, std::cerr);
         case Command::SweepMerge: return app::mergeSweep(inv.sweep, std::cout, std::cerr);
-        case Command::SweepRun: return app::runSweepRun(inv.root, inv.sweep.out, inv.sweep.run);
 #else
         case Command::Sweep:
-        case Command::SweepMerge:
-        case Command::SweepRun: break;
+        case Command::SweepMerge: break;
 #endif
         }
         return app::kExitUsage;

@@ -1,15 +1,19 @@
 #include "app/sweep/jobs.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <iostream>
+#include <poll.h>
 #include <stdexcept>
 #include <sys/prctl.h>
+#include <sys/signalfd.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
 
+#include "app/sweep/spawner.h"
 #include "sim/base/shown_text.h"
 
 namespace app::sweep {
@@ -28,113 +32,140 @@ std::string lastLine(const std::filesystem::path& file)
     return sim::shownText(last, sim::kShownMessageLength);
 }
 
-std::string howItEnded(int status, const std::filesystem::path& messages)
+// `status`: as wait(2) gives it, or -1 for a run that could not be started.
+std::string howItEnded(long status, const std::filesystem::path& messages)
 {
+    if (status < 0)
+        return "the run's process could not be started: the system has no room for another process";
+    const int s = static_cast<int>(status);
     const std::string said = lastLine(messages);
     std::string how;
-    if (WIFSIGNALED(status)) {
-        const int sig = WTERMSIG(status);
+    if (WIFSIGNALED(s)) {
+        const int sig = WTERMSIG(s);
         const char* name = sigabbrev_np(sig);
         how = std::string("the run's process was killed by SIG") + (name ? name : std::to_string(sig).c_str()) + " (" +
               strsignal(sig) + ")";
     } else {
-        how = "the run's process exited with status " + std::to_string(WEXITSTATUS(status));
+        how = "the run's process exited with status " + std::to_string(WEXITSTATUS(s));
     }
     return said.empty() ? how : how + ": " + said;
 }
 
 }  // namespace
 
-Jobs::Jobs(std::filesystem::path program, std::filesystem::path root, std::filesystem::path dir)
-    : program_(std::move(program)), root_(std::move(root)), dir_(std::move(dir))
+Jobs::Jobs(const std::filesystem::path& root, const Plan& plan, const std::filesystem::path& dir)
 {
     sigemptyset(&waited_);
-    for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGCHLD}) {
+    for (const int s : {SIGINT, SIGTERM, SIGHUP}) {
         struct sigaction now {};
         ::sigaction(s, nullptr, &now);
-        if (s == SIGCHLD || now.sa_handler != SIG_IGN)  // one ignored from the start (nohup's) stays so
+        if (now.sa_handler != SIG_IGN)  // one ignored from the start (nohup's) stays so
             sigaddset(&waited_, s);
     }
     ::sigprocmask(SIG_BLOCK, &waited_, &before_);
+    int toSpawner[2], fromSpawner[2];
+    stops_ = ::signalfd(-1, &waited_, SFD_CLOEXEC);
+    if (stops_ < 0 || ::pipe2(toSpawner, O_CLOEXEC) != 0) {
+        ::sigprocmask(SIG_SETMASK, &before_, nullptr);
+        throw std::runtime_error(std::string("cannot start the sweep's runs: ") + std::strerror(errno));
+    }
+    if (::pipe2(fromSpawner, O_CLOEXEC) != 0) {
+        ::close(toSpawner[0]);
+        ::close(toSpawner[1]);
+        ::sigprocmask(SIG_SETMASK, &before_, nullptr);
+        throw std::runtime_error(std::string("cannot start the sweep's runs: ") + std::strerror(errno));
+    }
+    std::cout.flush();  // nothing buffered here is written twice
+    std::fflush(nullptr);
+    const pid_t parent = ::getpid();
+    spawner_ = ::fork();
+    if (spawner_ == 0) {
+        ::setpgid(0, 0);
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::_exit(127);
+        ::prctl(PR_SET_NAME, "sweep spawner");
+        ::close(toSpawner[1]);
+        ::close(fromSpawner[0]);
+        ::close(stops_);
+        serveRuns(root, plan, dir, toSpawner[0], fromSpawner[1], before_);
+    }
+    ::close(toSpawner[0]);
+    ::close(fromSpawner[1]);
+    commands_ = toSpawner[1];
+    reports_ = fromSpawner[0];
+    if (spawner_ < 0) {
+        const int e = errno;
+        ::close(commands_);
+        ::close(reports_);
+        ::close(stops_);
+        ::sigprocmask(SIG_SETMASK, &before_, nullptr);
+        throw std::runtime_error(std::string("cannot start the sweep's runs: ") + std::strerror(e));
+    }
 }
 
 Jobs::~Jobs()
 {
     stopAll();
+    ::close(reports_);
+    ::close(stops_);
     // A stop signal pending now was heard already (stopSignal) or came too late to matter.
     ::sigprocmask(SIG_SETMASK, &before_, nullptr);
 }
 
 void Jobs::start(std::size_t run, const std::filesystem::path& messages)
 {
-    std::vector<std::string> words{program_.string(), "--root", root_.string(), "sweep-run", dir_.string(),
-                                   std::to_string(run)};
-    std::vector<char*> argv;
-    for (std::string& w : words)
-        argv.push_back(w.data());
-    argv.push_back(nullptr);
-    const int err = ::open(messages.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (err < 0)
-        throw std::runtime_error(messages.string() + ": cannot write: " + std::strerror(errno));
-    const pid_t parent = ::getpid();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        // Only what is safe between fork and exec.
-        ::setpgid(0, 0);
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (::getppid() != parent)
-            ::_exit(127);
-        const int null = ::open("/dev/null", O_RDWR);
-        ::dup2(null, STDIN_FILENO);
-        ::dup2(null, STDOUT_FILENO);
-        ::dup2(err, STDERR_FILENO);
-        ::sigprocmask(SIG_SETMASK, &before_, nullptr);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    ::close(err);
-    if (pid < 0)
-        throw std::runtime_error(std::string("cannot start a run: ") + std::strerror(errno));
-    running_.emplace(pid, std::pair{run, messages});
+    const std::string path = messages.string();
+    const StartCommand command{run, path.size()};
+    if (spawner_ <= 0 || !writeAll(commands_, &command, sizeof command) || !writeAll(commands_, path.data(), path.size()))
+        throw std::runtime_error("the sweep's runs cannot be started: their spawner is gone");
+    running_.emplace(run, messages);
 }
 
 std::optional<Ended> Jobs::waitNext()
 {
     for (;;) {
-        int status = 0;
-        const pid_t pid = ::waitpid(-1, &status, WNOHANG);
-        if (pid > 0) {
-            const auto it = running_.find(pid);
+        pollfd waited[2] = {{reports_, POLLIN, 0}, {stops_, POLLIN, 0}};
+        if (::poll(waited, 2, -1) < 0)
+            continue;  // EINTR
+        if (waited[1].revents & POLLIN) {
+            signalfd_siginfo info{};
+            if (::read(stops_, &info, sizeof info) == sizeof info) {
+                stop_ = static_cast<int>(info.ssi_signo);
+                return std::nullopt;
+            }
+        }
+        if (waited[0].revents & (POLLIN | POLLHUP)) {
+            EndReport report;
+            if (!readAll(reports_, &report, sizeof report))
+                throw std::runtime_error("the sweep's runs ended unexpectedly: their spawner is gone");
+            const auto it = running_.find(report.run);
             if (it == running_.end())
-                continue;  // not a run's (gnuplot is waited for where it is started)
-            Ended e{it->second.first, WIFEXITED(status) && WEXITSTATUS(status) == 0, ""};
-            if (!e.ok)
-                e.message = howItEnded(status, it->second.second);
+                continue;
+            const int status = static_cast<int>(report.status);
+            const bool ok = report.status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            Ended e{report.run, ok, ok ? "" : howItEnded(static_cast<long>(report.status), it->second)};
             std::error_code ec;
-            std::filesystem::remove(it->second.second, ec);
+            std::filesystem::remove(it->second, ec);
             running_.erase(it);
             return e;
-        }
-        siginfo_t info{};
-        if (::sigwaitinfo(&waited_, &info) < 0)
-            continue;  // EINTR
-        if (info.si_signo != SIGCHLD) {
-            stop_ = info.si_signo;
-            return std::nullopt;
         }
     }
 }
 
 void Jobs::stopAll()
 {
-    for (const auto& [pid, what] : running_)
-        ::kill(pid, SIGTERM);
-    for (const auto& [pid, what] : running_) {
+    if (spawner_ > 0) {
+        ::close(commands_);
+        ::kill(spawner_, SIGTERM);
         int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        while (::waitpid(spawner_, &status, 0) < 0 && errno == EINTR) {
         }
+        spawner_ = -1;
+    }
+    for (const auto& [run, messages] : running_) {
         std::error_code ec;
-        std::filesystem::remove(what.second, ec);
+        std::filesystem::remove(messages, ec);
     }
     running_.clear();
 }

@@ -1,9 +1,13 @@
-// The processes of a sweep's runs (POSIX): each run is the program itself started again
-// (`veskar-sim --root ROOT sweep-run DIR RUN`, no shell, nothing the sweep file names), in
-// a process group of its own so that a terminal's Ctrl-C reaches the sweep alone, which
-// ends its runs itself; ended by the system when the sweep dies (killed, say), so that
-// none goes on writing into the folder unwatched. The stop signals and the ends of runs
-// are waited for together, so that neither is missed.
+// The processes of a sweep's runs (POSIX). A spawner, forked from the sweep before it loads
+// any module, loads the sweep's scenario once; each run is a process forked from the
+// spawner, so that every run starts from the scenario and modules just as loaded, in a copy
+// of its own (a module's state never leaks between runs, and a run that crashes takes no
+// other with it), without starting the program, loading its libraries and modules and
+// reading the scenario again. The spawner and the runs are in a process group of their
+// own, so that a terminal's Ctrl-C reaches the sweep alone, which ends them itself; they
+// end with the sweep when it dies (killed, say), so that none goes on writing into the
+// folder unwatched. The stop signals and the ends of runs are waited for together, so that
+// neither is missed.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +18,8 @@
 
 #include <signal.h>
 #include <sys/types.h>
+
+#include "app/sweep/plan.h"
 
 namespace app::sweep {
 
@@ -26,8 +32,9 @@ struct Ended {
 class Jobs {
 public:
     // Blocks the stop signals (SIGINT, SIGTERM, SIGHUP; those the program was started with
-    // ignored stay ignored) and SIGCHLD until destruction, so that waitNext hears them.
-    Jobs(std::filesystem::path program, std::filesystem::path root, std::filesystem::path dir);
+    // ignored stay ignored) until destruction, so that waitNext hears them, and starts the
+    // spawner, whose runs write their rows into `dir`. Throws std::runtime_error.
+    Jobs(const std::filesystem::path& root, const Plan& plan, const std::filesystem::path& dir);
     ~Jobs();
     Jobs(const Jobs&) = delete;
     Jobs& operator=(const Jobs&) = delete;
@@ -36,15 +43,18 @@ public:
     void start(std::size_t run, const std::filesystem::path& messages);
     std::size_t running() const { return running_.size(); }
     // Waits until a run ends (returned) or a stop signal comes (nullopt; stopSignal() says
-    // which).
+    // which). Throws std::runtime_error when the spawner is gone.
     std::optional<Ended> waitNext();
     int stopSignal() const { return stop_; }
-    // Ends every run still going (SIGTERM) and waits for them.
+    // Ends every run still going (SIGTERM, through the spawner) and waits for them.
     void stopAll();
 
 private:
-    std::filesystem::path program_, root_, dir_;
-    std::map<pid_t, std::pair<std::size_t, std::filesystem::path>> running_;  // run, messages file
+    pid_t spawner_ = -1;
+    int commands_ = -1;  // to the spawner: the runs to start
+    int reports_ = -1;   // from the spawner: the runs that ended
+    int stops_ = -1;     // the stop signals (signalfd)
+    std::map<std::size_t, std::filesystem::path> running_;  // run → its messages file
     sigset_t waited_{}, before_{};
     int stop_ = 0;
 };

@@ -34,21 +34,15 @@ SweepCommandLine::SweepCommandLine(CLI::App& cli, SweepOptions& options)
     merge_ = sweep_->add_subcommand("merge", "join the folders of a sweep's slices into one, as one unsharded sweep");
     merge_->add_option("DIR", options.merged, "the slices' folders")->required()->expected(1, -1);
     merge_->add_option("--out", mergeOut_, "the joined sweep's folder")->required();
-    run_ = cli.add_subcommand("sweep-run", "one run of a sweep (started by `sweep` itself)");
-    run_->group("");  // not in the help
-    run_->add_option("DIR", options.out)->required();
-    run_->add_option("RUN", options.run)->required();
 }
 
 bool SweepCommandLine::take(Invocation& inv, bool json)
 {
-    if (!sweep_->parsed() && !run_->parsed())
+    if (!sweep_->parsed())
         return false;
     if (json)
         throw UsageError("--json has no meaning for sweep: it writes sweep.json", std::string("usage: ") + kSweepUsage);
-    if (run_->parsed()) {
-        inv.command = Invocation::Command::SweepRun;
-    } else if (merge_->parsed()) {
+    if (merge_->parsed()) {
         inv.sweep.out = mergeOut_;
         inv.command = Invocation::Command::SweepMerge;
     } else {

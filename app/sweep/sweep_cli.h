@@ -1,6 +1,5 @@
 // The sweep commands on the command line (CLI11): `sweep FILE --out DIR [--jobs N]
-// [--shard K/N] [--resume]`, `sweep merge DIR... --out DIR`, and the hidden `sweep-run DIR
-// RUN` that each run of a sweep is.
+// [--shard K/N] [--resume]` and `sweep merge DIR... --out DIR`.
 #pragma once
 
 #include <string>
@@ -25,7 +24,6 @@ public:
 private:
     CLI::App* sweep_;
     CLI::App* merge_;
-    CLI::App* run_;
     std::string shard_;
     std::string mergeOut_;
 };

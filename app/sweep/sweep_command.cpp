@@ -11,7 +11,6 @@
 #include "app/sweep/folder.h"
 #include "app/sweep/jobs.h"
 #include "app/sweep/results.h"
-#include "app/sweep/run_one.h"
 #include "app/outputs/temporary_files.h"
 #include "sim/base/errors.h"
 #include "sim/base/input_file.h"
@@ -107,6 +106,9 @@ int finish(const fs::path& dir, const Plan& plan, const std::map<std::size_t, Ro
 int runSweep(const fs::path& root, const SweepOptions& options, std::ostream& out, std::ostream& err)
 {
     const Plan plan = readPlan(options.file, root);
+    // Started before this process loads a module (checkPlan does), so that the runs start
+    // from modules loaded afresh.
+    Jobs pool(root, plan, options.out);
     checkPlan(root, plan, options.file);
     const Shard shard{options.shard, options.shards};
     Folder folder(options.out, plan, shard, options.resume);
@@ -125,7 +127,6 @@ int runSweep(const fs::path& root, const SweepOptions& options, std::ostream& ou
     ProgressLine progress(options.progress && ::isatty(STDERR_FILENO), total, rows.size());
     int stop = 0;
     {
-        Jobs pool(options.program, root, folder.path());
         std::size_t next = 0;
         while (next < todo.size() || pool.running() > 0) {
             while (pool.running() < jobs && next < todo.size()) {
@@ -135,7 +136,6 @@ int runSweep(const fs::path& root, const SweepOptions& options, std::ostream& ou
             const std::optional<Ended> ended = pool.waitNext();
             if (!ended) {
                 stop = pool.stopSignal();
-                pool.stopAll();
                 break;
             }
             bool made = false;
@@ -147,6 +147,7 @@ int runSweep(const fs::path& root, const SweepOptions& options, std::ostream& ou
             progress.update(rows.size(), failed);
         }
     }
+    pool.stopAll();
     progress.finish();
     if (stop) {
         err << "veskar-sim: stopped by " << signalName(stop) << "; the " << rows.size() << " runs done are kept in "
@@ -197,16 +198,6 @@ int mergeSweep(const SweepOptions& options, std::ostream& out, std::ostream& err
             folder.writeRow(row);
     }
     return finish(folder.path(), *plan, rows, out, err);
-}
-
-int runSweepRun(const fs::path& root, const fs::path& dir, std::size_t run)
-{
-    const StopSignalCleanup stops;  // a stopped run leaves no temporary row
-    const Plan plan = folderPlan(dir).first;
-    if (run == 0 || run > plan.runCount())
-        throw std::runtime_error("the sweep in " + dir.string() + " has no run " + std::to_string(run));
-    writeRowIn(dir, runOne(root, plan, run));
-    return 0;
 }
 
 }  // namespace app

@@ -1,6 +1,5 @@
-// The commands `sweep FILE --out DIR [--jobs N] [--shard K/N] [--resume]`,
-// `sweep merge DIR... --out DIR`, and the hidden `sweep-run DIR RUN` each run of a sweep
-// is (the program started again: see jobs.h).
+// The commands `sweep FILE --out DIR [--jobs N] [--shard K/N] [--resume]` (each run a
+// process of its own: see jobs.h) and `sweep merge DIR... --out DIR`.
 #pragma once
 
 #include <cstddef>
@@ -18,8 +17,6 @@ struct SweepOptions {
     std::size_t shard = 1, shards = 1;  // the K-th of N slices
     bool resume = false;
     std::vector<std::string> merged;  // `sweep merge`: the folders joined
-    std::size_t run = 0;              // `sweep-run`: the run, from 1
-    std::filesystem::path program;    // this program, started for each run
     bool progress = true;             // a progress line on a terminal
 };
 
@@ -33,8 +30,5 @@ int runSweep(const std::filesystem::path& root, const SweepOptions& options, std
 // sweep would have written them. Throws when a run is missing or the folders are of
 // different sweeps.
 int mergeSweep(const SweepOptions& options, std::ostream& out, std::ostream& err);
-
-// One run: its row into the sweep folder `dir`. Returns the exit code.
-int runSweepRun(const std::filesystem::path& root, const std::filesystem::path& dir, std::size_t run);
 
 }  // namespace app

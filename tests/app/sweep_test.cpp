@@ -220,12 +220,14 @@ TEST_F(Sweep, CommandLineMistakesGiveTheUsage)
     }
 }
 
-// The process of a run, found by its command line: the test plays the crash.
+// The process of a run, found by its sweep's folder on the command line and the name it
+// goes by: the test plays the crash.
 pid_t runProcess(const fs::path& out, const std::string& run)
 {
     for (const auto& e : fs::directory_iterator("/proc")) {
         const std::string cmd = readFile(e.path() / "cmdline");
-        if (cmd.find(std::string("sweep-run") + '\0' + out.string() + '\0' + run + '\0') != std::string::npos)
+        if (cmd.find(std::string("--out") + '\0' + out.string() + '\0') != std::string::npos &&
+            readFile(e.path() / "comm") == "sweep run " + run + "\n")
             return static_cast<pid_t>(std::atoi(e.path().filename().c_str()));
     }
     return 0;
