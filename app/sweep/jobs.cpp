@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <sys/prctl.h>
 #include <sys/signalfd.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -63,51 +64,45 @@ Jobs::Jobs(const std::filesystem::path& root, const Plan& plan, const std::files
             sigaddset(&waited_, s);
     }
     ::sigprocmask(SIG_BLOCK, &waited_, &before_);
-    int toSpawner[2], fromSpawner[2];
+    // A socket, not pipes: written to with MSG_NOSIGNAL, a side gone is an error to handle,
+    // not a SIGPIPE that ends the process.
+    int ends[2] = {-1, -1};
     stops_ = ::signalfd(-1, &waited_, SFD_CLOEXEC);
-    if (stops_ < 0 || ::pipe2(toSpawner, O_CLOEXEC) != 0) {
+    if (stops_ < 0 || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
+        const int e = errno;
+        if (stops_ >= 0)
+            ::close(stops_);
         ::sigprocmask(SIG_SETMASK, &before_, nullptr);
-        throw std::runtime_error(std::string("cannot start the sweep's runs: ") + std::strerror(errno));
-    }
-    if (::pipe2(fromSpawner, O_CLOEXEC) != 0) {
-        ::close(toSpawner[0]);
-        ::close(toSpawner[1]);
-        ::sigprocmask(SIG_SETMASK, &before_, nullptr);
-        throw std::runtime_error(std::string("cannot start the sweep's runs: ") + std::strerror(errno));
+        throw std::runtime_error(std::string("cannot start the sweep's runs: ") + std::strerror(e));
     }
     std::cout.flush();  // nothing buffered here is written twice
     std::fflush(nullptr);
     const pid_t parent = ::getpid();
     spawner_ = ::fork();
+    const int forkError = errno;
     if (spawner_ == 0) {
         ::setpgid(0, 0);
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() != parent)
             ::_exit(127);
         ::prctl(PR_SET_NAME, "sweep spawner");
-        ::close(toSpawner[1]);
-        ::close(fromSpawner[0]);
+        ::close(ends[0]);
         ::close(stops_);
-        serveRuns(root, plan, dir, toSpawner[0], fromSpawner[1], before_);
+        serveRuns(root, plan, dir, ends[1], before_);
     }
-    ::close(toSpawner[0]);
-    ::close(fromSpawner[1]);
-    commands_ = toSpawner[1];
-    reports_ = fromSpawner[0];
+    ::close(ends[1]);
+    channel_ = ends[0];
     if (spawner_ < 0) {
-        const int e = errno;
-        ::close(commands_);
-        ::close(reports_);
+        ::close(channel_);
         ::close(stops_);
         ::sigprocmask(SIG_SETMASK, &before_, nullptr);
-        throw std::runtime_error(std::string("cannot start the sweep's runs: ") + std::strerror(e));
+        throw std::runtime_error(std::string("cannot start the sweep's runs: ") + std::strerror(forkError));
     }
 }
 
 Jobs::~Jobs()
 {
     stopAll();
-    ::close(reports_);
     ::close(stops_);
     // A stop signal pending now was heard already (stopSignal) or came too late to matter.
     ::sigprocmask(SIG_SETMASK, &before_, nullptr);
@@ -117,7 +112,7 @@ void Jobs::start(std::size_t run, const std::filesystem::path& messages)
 {
     const std::string path = messages.string();
     const StartCommand command{run, path.size()};
-    if (spawner_ <= 0 || !writeAll(commands_, &command, sizeof command) || !writeAll(commands_, path.data(), path.size()))
+    if (spawner_ <= 0 || !writeAll(channel_, &command, sizeof command) || !writeAll(channel_, path.data(), path.size()))
         throw std::runtime_error("the sweep's runs cannot be started: their spawner is gone");
     running_.emplace(run, messages);
 }
@@ -125,7 +120,7 @@ void Jobs::start(std::size_t run, const std::filesystem::path& messages)
 std::optional<Ended> Jobs::waitNext()
 {
     for (;;) {
-        pollfd waited[2] = {{reports_, POLLIN, 0}, {stops_, POLLIN, 0}};
+        pollfd waited[2] = {{channel_, POLLIN, 0}, {stops_, POLLIN, 0}};
         if (::poll(waited, 2, -1) < 0)
             continue;  // EINTR
         if (waited[1].revents & POLLIN) {
@@ -137,7 +132,7 @@ std::optional<Ended> Jobs::waitNext()
         }
         if (waited[0].revents & (POLLIN | POLLHUP)) {
             EndReport report;
-            if (!readAll(reports_, &report, sizeof report))
+            if (!readAll(channel_, &report, sizeof report))
                 throw std::runtime_error("the sweep's runs ended unexpectedly: their spawner is gone");
             const auto it = running_.find(report.run);
             if (it == running_.end())
@@ -156,7 +151,7 @@ std::optional<Ended> Jobs::waitNext()
 void Jobs::stopAll()
 {
     if (spawner_ > 0) {
-        ::close(commands_);
+        ::close(channel_);
         ::kill(spawner_, SIGTERM);
         int status = 0;
         while (::waitpid(spawner_, &status, 0) < 0 && errno == EINTR) {

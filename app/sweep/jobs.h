@@ -51,8 +51,7 @@ public:
 
 private:
     pid_t spawner_ = -1;
-    int commands_ = -1;  // to the spawner: the runs to start
-    int reports_ = -1;   // from the spawner: the runs that ended
+    int channel_ = -1;   // with the spawner: the runs to start, the runs that ended
     int stops_ = -1;     // the stop signals (signalfd)
     std::map<std::size_t, std::filesystem::path> running_;  // run → its messages file
     sigset_t waited_{}, before_{};

@@ -10,6 +10,7 @@
 #include <string>
 #include <sys/prctl.h>
 #include <sys/signalfd.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -91,7 +92,7 @@ bool writeAll(int fd, const void* data, std::size_t size)
 {
     const auto* at = static_cast<const char*>(data);
     while (size > 0) {
-        const ssize_t n = ::write(fd, at, size);
+        const ssize_t n = ::send(fd, at, size, MSG_NOSIGNAL);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -102,8 +103,8 @@ bool writeAll(int fd, const void* data, std::size_t size)
     return true;
 }
 
-void serveRuns(const std::filesystem::path& root, const Plan& plan, const std::filesystem::path& dir, int commands,
-               int reports, const sigset_t& runMask)
+void serveRuns(const std::filesystem::path& root, const Plan& plan, const std::filesystem::path& dir, int channel,
+               const sigset_t& runMask)
 {
     sigset_t heard;
     sigemptyset(&heard);
@@ -117,7 +118,7 @@ void serveRuns(const std::filesystem::path& root, const Plan& plan, const std::f
     LoadedScenario loaded = loadScenario(root, plan);
     std::map<pid_t, std::size_t> runs;
     for (;;) {
-        pollfd waited[2] = {{commands, POLLIN, 0}, {signals, POLLIN, 0}};
+        pollfd waited[2] = {{channel, POLLIN, 0}, {signals, POLLIN, 0}};
         if (::poll(waited, 2, -1) < 0)
             continue;  // EINTR
         if (waited[1].revents & POLLIN) {
@@ -131,22 +132,21 @@ void serveRuns(const std::filesystem::path& root, const Plan& plan, const std::f
                     continue;
                 const EndReport report{it->second, status};
                 runs.erase(it);
-                if (!writeAll(reports, &report, sizeof report))
+                if (!writeAll(channel, &report, sizeof report))
                     endAll(runs);  // the sweep is gone
             }
         }
         if (waited[0].revents & (POLLIN | POLLHUP)) {
             StartCommand command;
             std::string messages;
-            if (!readAll(commands, &command, sizeof command) || command.pathLength > kLongestPath)
+            if (!readAll(channel, &command, sizeof command) || command.pathLength > kLongestPath)
                 endAll(runs);  // the sweep closed the pipe, or is not the sweep
             messages.resize(command.pathLength);
-            if (!readAll(commands, messages.data(), messages.size()))
+            if (!readAll(channel, messages.data(), messages.size()))
                 endAll(runs);
             const pid_t pid = ::fork();
             if (pid == 0) {
-                ::close(commands);
-                ::close(reports);
+                ::close(channel);
                 ::close(signals);
                 runChild(loaded, plan, dir, command.run, messages, self, runMask);
             }
@@ -154,7 +154,7 @@ void serveRuns(const std::filesystem::path& root, const Plan& plan, const std::f
                 runs.emplace(pid, command.run);
             } else {
                 const EndReport report{command.run, -1};  // not started: the sweep says so
-                if (!writeAll(reports, &report, sizeof report))
+                if (!writeAll(channel, &report, sizeof report))
                     endAll(runs);
             }
         }

@@ -12,27 +12,27 @@
 
 namespace app::sweep {
 
-// A command on the pipe to the spawner: the run, then `pathLength` bytes of the path of the
+// A command to the spawner: the run, then `pathLength` bytes of the path of the
 // file its standard error goes to.
 struct StartCommand {
     std::uint64_t run = 0;
     std::uint64_t pathLength = 0;
 };
 
-// A report on the pipe from the spawner: a run ended, with its wait(2) status.
+// A report from the spawner: a run ended, with its wait(2) status.
 struct EndReport {
     std::uint64_t run = 0;
     std::int64_t status = 0;
 };
 
-// Serves commands until their pipe closes or SIGTERM comes, then ends every run still
-// going (SIGTERM) and waits for it. `runMask`: the signal mask the runs start with. Ends
-// the process: never returns.
+// Serves the commands that come on the socket `channel` and reports on it, until the sweep
+// closes it or SIGTERM comes, then ends every run still going (SIGTERM) and waits for it.
+// `runMask`: the signal mask the runs start with. Ends the process: never returns.
 [[noreturn]] void serveRuns(const std::filesystem::path& root, const Plan& plan, const std::filesystem::path& dir,
-                            int commands, int reports, const sigset_t& runMask);
+                            int channel, const sigset_t& runMask);
 
-// Reads or writes exactly `size` bytes, going on after signals and short counts: false at
-// the end of the pipe or on an error.
+// Reads or writes (a socket, without SIGPIPE) exactly `size` bytes, going on after signals
+// and short counts: false at the end of the stream or on an error.
 bool readAll(int fd, void* data, std::size_t size);
 bool writeAll(int fd, const void* data, std::size_t size);
 

@@ -220,14 +220,15 @@ TEST_F(Sweep, CommandLineMistakesGiveTheUsage)
     }
 }
 
-// The process of a run, found by its sweep's folder on the command line and the name it
-// goes by: the test plays the crash.
-pid_t runProcess(const fs::path& out, const std::string& run)
+// A process of the sweep into `out`, found by the folder on its command line and the name
+// it goes by ("sweep run 2", "sweep spawner"): the test plays the crash.
+pid_t sweepProcess(const fs::path& out, const std::string& name)
 {
     for (const auto& e : fs::directory_iterator("/proc")) {
         const std::string cmd = readFile(e.path() / "cmdline");
+        const std::string comm = readFile(e.path() / "comm");
         if (cmd.find(std::string("--out") + '\0' + out.string() + '\0') != std::string::npos &&
-            readFile(e.path() / "comm") == "sweep run " + run + "\n")
+            comm == name + "\n")
             return static_cast<pid_t>(std::atoi(e.path().filename().c_str()));
     }
     return 0;
@@ -244,7 +245,7 @@ TEST_F(Sweep, RunsThatFailOrCrashAreErrorRowsAndTheOthersGoOn)
     ProgramProcess p({"sweep", file("sweep.json", text).string(), "--out", (dir_ / "out").string(), "--jobs", "2"},
                      dir_ / "errors.txt", false);
     pid_t crash = 0;
-    ASSERT_TRUE(waitUntil([&] { return (crash = runProcess(dir_ / "out", "2")) != 0; }, std::chrono::seconds(60)));
+    ASSERT_TRUE(waitUntil([&] { return (crash = sweepProcess(dir_ / "out", "sweep run 2")) != 0; }, std::chrono::seconds(60)));
     ::kill(crash, SIGKILL);
     const auto status = p.waitAtMost(std::chrono::seconds(120));
     ASSERT_TRUE(status && WIFEXITED(*status));
@@ -260,6 +261,33 @@ TEST_F(Sweep, RunsThatFailOrCrashAreErrorRowsAndTheOthersGoOn)
         EXPECT_EQ(rows[i]["message"], "the changes put 'Veskar1' below the Earth's surface") << rows[i];
     }
     EXPECT_NE(readFile(dir_ / "out" / "sweep.csv").find(",error,the run's process was killed by SIGKILL"), std::string::npos);
+}
+
+TEST_F(Sweep, ALostSpawnerEndsTheSweepWithAnErrorAndResumeFinishesIt)
+{
+    // The process the runs are forked from, killed as the system would kill it: the sweep
+    // says so and ends with the rows done kept.
+    const std::string text = R"({"scenario": "Veskar/payload-release.scn", "until": 300,
+      "parameters": {"Veskar1.spin": [0.7, 0.8, 0.9, 1.0], "step": [0.1, 0.02]}})";
+    ProgramProcess p({"sweep", file("sweep.json", text).string(), "--out", (dir_ / "out").string(), "--jobs", "1"},
+                     dir_ / "errors.txt", false);
+    ASSERT_TRUE(waitUntil([&] { return fs::exists(dir_ / "out" / "runs") && rowsIn("out") >= 1; },
+                          std::chrono::seconds(60)));
+    const pid_t spawner = sweepProcess(dir_ / "out", "sweep spawner");
+    ASSERT_NE(spawner, 0);
+    ::kill(spawner, SIGKILL);
+    const auto status = p.waitAtMost(std::chrono::seconds(60));
+    ASSERT_TRUE(status && WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 1);
+    EXPECT_NE(readFile(dir_ / "errors.txt").find("their spawner is gone"), std::string::npos)
+        << readFile(dir_ / "errors.txt");
+    const std::size_t kept = rowsIn("out");
+    ASSERT_LT(kept, 8u) << "the sweep ended before the spawner was lost";
+    EXPECT_FALSE(fs::exists(dir_ / "out" / "sweep.csv"));
+    const ProgramResult resumed = runProgram("sweep " + shellWord((dir_ / "sweep.json").string()) + " --out " +
+                                             shellWord((dir_ / "out").string()) + " --resume");
+    ASSERT_EQ(resumed.exitCode, 0) << resumed.output;
+    EXPECT_EQ(json::parse(readFile(dir_ / "out" / "sweep.json"))["runs"], 8);
 }
 
 }  // namespace
