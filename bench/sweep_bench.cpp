@@ -59,11 +59,14 @@ class Scratch {
 public:
     Scratch() : dir_(fs::temp_directory_path() / ("veskar-sweep-bench-" + std::to_string(::getpid()))) {}
     ~Scratch() { fs::remove_all(dir_); }
-    fs::path sweepFile(int runs) const
+    // `until` [s]: the end, or the scenario's own when negative.
+    fs::path sweepFile(int runs, double until = -1.0) const
     {
         fs::create_directories(dir_);
         const fs::path file = dir_ / "sweep.json";
-        std::ofstream(file) << R"({"scenario": "Veskar/payload-release.scn", "parameters": {"Veskar1.spin": )"
+        std::ofstream(file) << R"({"scenario": "Veskar/payload-release.scn", )"
+                            << (until >= 0.0 ? R"("until": )" + std::to_string(until) + ", " : std::string())
+                            << R"("parameters": {"Veskar1.spin": )"
                             << (runs == 1 ? std::string("[0.8594366926962348]")
                                           : R"({"from": 0.8, "to": 0.9, "count": )" + std::to_string(runs) + "}")
                             << "}}";
@@ -91,14 +94,18 @@ void BM_Sweep(benchmark::State& state)
 BENCHMARK(BM_Sweep)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One run as a sweep runs it: forked from the spawner that loaded the scenario (started
-// outside the timing, as a sweep starts it once), its row written and read back.
-void BM_SweepRunProcess(benchmark::State& state)
+// outside the timing, as a sweep starts it once), its row written as a new file and read
+// back. `until`: as Scratch::sweepFile takes it.
+void runProcess(benchmark::State& state, double until)
 {
     const Scratch scratch;
-    const app::sweep::Plan plan = app::sweep::readPlan(scratch.sweepFile(1), VESKAR_BUILD_TREE);
+    const app::sweep::Plan plan = app::sweep::readPlan(scratch.sweepFile(1, until), VESKAR_BUILD_TREE);
     const app::sweep::Folder folder(scratch.out(), plan, {}, false);
-    app::sweep::Jobs jobs(VESKAR_BUILD_TREE, plan, folder.path());
+    app::sweep::Jobs jobs(VESKAR_BUILD_TREE, plan, folder.path(), 1);
     for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove(folder.rowFile(1));
+        state.ResumeTiming();
         jobs.start(1, folder.messagesFile(1));
         const std::optional<app::sweep::Ended> ended = jobs.waitNext();
         if (!ended || !ended->ok)
@@ -108,7 +115,19 @@ void BM_SweepRunProcess(benchmark::State& state)
         benchmark::DoNotOptimize(row);
     }
 }
+
+void BM_SweepRunProcess(benchmark::State& state)
+{
+    runProcess(state, -1.0);
+}
 BENCHMARK(BM_SweepRunProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same with a run of one step: what a run's process costs whatever the run.
+void BM_SweepOneStepProcess(benchmark::State& state)
+{
+    runProcess(state, 0.1);
+}
+BENCHMARK(BM_SweepOneStepProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The run itself: the same run in this process, its host set up (modules loaded, scenario
 // loaded, values set) and torn down outside the timing; the run, its report and its row timed.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <poll.h>
@@ -54,7 +55,8 @@ std::string howItEnded(long status, const std::filesystem::path& messages)
 
 }  // namespace
 
-Jobs::Jobs(const std::filesystem::path& root, const Plan& plan, const std::filesystem::path& dir)
+Jobs::Jobs(const std::filesystem::path& root, const Plan& plan, const std::filesystem::path& dir, unsigned jobs)
+    : jobs_(std::max(jobs, 1u))
 {
     sigemptyset(&waited_);
     for (const int s : {SIGINT, SIGTERM, SIGHUP}) {
@@ -88,7 +90,7 @@ Jobs::Jobs(const std::filesystem::path& root, const Plan& plan, const std::files
         ::prctl(PR_SET_NAME, "sweep spawner");
         ::close(ends[0]);
         ::close(stops_);
-        serveRuns(root, plan, dir, ends[1], before_);
+        serveRuns(root, plan, dir, jobs_, ends[1], before_);
     }
     ::close(ends[1]);
     channel_ = ends[0];

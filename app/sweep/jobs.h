@@ -33,15 +33,21 @@ class Jobs {
 public:
     // Blocks the stop signals (SIGINT, SIGTERM, SIGHUP; those the program was started with
     // ignored stay ignored) until destruction, so that waitNext hears them, and starts the
-    // spawner, whose runs write their rows into `dir`. Throws std::runtime_error.
-    Jobs(const std::filesystem::path& root, const Plan& plan, const std::filesystem::path& dir);
+    // spawner, which runs at most `jobs` runs at a time, writing their rows into `dir`.
+    // Throws std::runtime_error.
+    Jobs(const std::filesystem::path& root, const Plan& plan, const std::filesystem::path& dir, unsigned jobs);
     ~Jobs();
     Jobs(const Jobs&) = delete;
     Jobs& operator=(const Jobs&) = delete;
 
-    // Starts run `run`, its standard error to `messages`. Throws std::runtime_error.
+    // Starts run `run`, its standard error to `messages`, as soon as the spawner has room:
+    // runs given ahead wait there, so that a run's end starts the next without a round trip
+    // through this process. Throws std::runtime_error.
     void start(std::size_t run, const std::filesystem::path& messages);
+    // The runs started and not ended (running, or waiting at the spawner).
     std::size_t running() const { return running_.size(); }
+    // Whether to give another run now: as many wait as run.
+    bool hasRoom() const { return running_.size() < 2 * std::size_t{jobs_}; }
     // Waits until a run ends (returned) or a stop signal comes (nullopt; stopSignal() says
     // which). Throws std::runtime_error when the spawner is gone.
     std::optional<Ended> waitNext();
@@ -50,6 +56,7 @@ public:
     void stopAll();
 
 private:
+    unsigned jobs_;
     pid_t spawner_ = -1;
     int channel_ = -1;   // with the spawner: the runs to start, the runs that ended
     int stops_ = -1;     // the stop signals (signalfd)

@@ -103,8 +103,8 @@ bool writeAll(int fd, const void* data, std::size_t size)
     return true;
 }
 
-void serveRuns(const std::filesystem::path& root, const Plan& plan, const std::filesystem::path& dir, int channel,
-               const sigset_t& runMask)
+void serveRuns(const std::filesystem::path& root, const Plan& plan, const std::filesystem::path& dir, unsigned jobs,
+               int channel, const sigset_t& runMask)
 {
     sigset_t heard;
     sigemptyset(&heard);
@@ -118,10 +118,11 @@ void serveRuns(const std::filesystem::path& root, const Plan& plan, const std::f
     LoadedScenario loaded = loadScenario(root, plan);
     std::map<pid_t, std::size_t> runs;
     for (;;) {
-        pollfd waited[2] = {{channel, POLLIN, 0}, {signals, POLLIN, 0}};
-        if (::poll(waited, 2, -1) < 0)
+        // The commands are read only while there is room for a run; the signals always.
+        pollfd waited[2] = {{signals, POLLIN, 0}, {channel, POLLIN, 0}};
+        if (::poll(waited, runs.size() < jobs ? 2 : 1, -1) < 0)
             continue;  // EINTR
-        if (waited[1].revents & POLLIN) {
+        if (waited[0].revents & POLLIN) {
             signalfd_siginfo info{};
             if (::read(signals, &info, sizeof info) == sizeof info && info.ssi_signo == SIGTERM)
                 endAll(runs);
@@ -136,11 +137,11 @@ void serveRuns(const std::filesystem::path& root, const Plan& plan, const std::f
                     endAll(runs);  // the sweep is gone
             }
         }
-        if (waited[0].revents & (POLLIN | POLLHUP)) {
+        if (runs.size() < jobs && (waited[1].revents & (POLLIN | POLLHUP))) {
             StartCommand command;
             std::string messages;
             if (!readAll(channel, &command, sizeof command) || command.pathLength > kLongestPath)
-                endAll(runs);  // the sweep closed the pipe, or is not the sweep
+                endAll(runs);  // the sweep closed the socket, or is not the sweep
             messages.resize(command.pathLength);
             if (!readAll(channel, messages.data(), messages.size()))
                 endAll(runs);

@@ -25,11 +25,12 @@ struct EndReport {
     std::int64_t status = 0;
 };
 
-// Serves the commands that come on the socket `channel` and reports on it, until the sweep
-// closes it or SIGTERM comes, then ends every run still going (SIGTERM) and waits for it.
-// `runMask`: the signal mask the runs start with. Ends the process: never returns.
+// Serves the commands that come on the socket `channel`, at most `jobs` runs at a time (a
+// command waits on the socket until one ends), and reports on it, until the sweep closes it
+// or SIGTERM comes, then ends every run still going (SIGTERM) and waits for it. `runMask`:
+// the signal mask the runs start with. Ends the process: never returns.
 [[noreturn]] void serveRuns(const std::filesystem::path& root, const Plan& plan, const std::filesystem::path& dir,
-                            int channel, const sigset_t& runMask);
+                            unsigned jobs, int channel, const sigset_t& runMask);
 
 // Reads or writes (a socket, without SIGPIPE) exactly `size` bytes, going on after signals
 // and short counts: false at the end of the stream or on an error.

@@ -106,9 +106,10 @@ int finish(const fs::path& dir, const Plan& plan, const std::map<std::size_t, Ro
 int runSweep(const fs::path& root, const SweepOptions& options, std::ostream& out, std::ostream& err)
 {
     const Plan plan = readPlan(options.file, root);
+    const unsigned jobs = options.jobs ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
     // Started before this process loads a module (checkPlan does), so that the runs start
     // from modules loaded afresh.
-    Jobs pool(root, plan, options.out);
+    Jobs pool(root, plan, options.out, jobs);
     checkPlan(root, plan, options.file);
     const Shard shard{options.shard, options.shards};
     Folder folder(options.out, plan, shard, options.resume);
@@ -122,14 +123,13 @@ int runSweep(const fs::path& root, const SweepOptions& options, std::ostream& ou
                 todo.push_back(run);
         }
     }
-    const unsigned jobs = options.jobs ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
     std::size_t failed = failedIn(rows);
     ProgressLine progress(options.progress && ::isatty(STDERR_FILENO), total, rows.size());
     int stop = 0;
     {
         std::size_t next = 0;
         while (next < todo.size() || pool.running() > 0) {
-            while (pool.running() < jobs && next < todo.size()) {
+            while (pool.hasRoom() && next < todo.size()) {
                 pool.start(todo[next], folder.messagesFile(todo[next]));
                 ++next;
             }
