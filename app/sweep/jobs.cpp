@@ -88,6 +88,13 @@ Jobs::Jobs(const std::filesystem::path& root, const Plan& plan, const std::files
         if (::getppid() != parent)
             ::_exit(127);
         ::prctl(PR_SET_NAME, "sweep spawner");
+        const int null = ::open("/dev/null", O_RDWR);  // the sweep's own output is the sweep's
+        if (null >= 0) {
+            ::dup2(null, STDIN_FILENO);
+            ::dup2(null, STDOUT_FILENO);
+            if (null > STDERR_FILENO)
+                ::close(null);
+        }
         ::close(ends[0]);
         ::close(stops_);
         serveRuns(root, plan, dir, jobs_, ends[1], before_);

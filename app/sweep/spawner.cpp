@@ -25,6 +25,17 @@ namespace {
 // The longest messages path a command may carry (as the system counts paths).
 constexpr std::uint64_t kLongestPath = 4095;
 
+// `fd`, moved above the standard streams when it is one of their numbers (the sweep was
+// started without them), so that putting the streams in place does not close it.
+int aboveStandard(int fd)
+{
+    if (fd < 0 || fd > STDERR_FILENO)
+        return fd;
+    const int moved = ::fcntl(fd, F_DUPFD, STDERR_FILENO + 1);
+    ::close(fd);
+    return moved;
+}
+
 // In the run's own process: the run made and its row written; ends the process, status 0
 // when the row is in place.
 [[noreturn]] void runChild(LoadedScenario& loaded, const Plan& plan, const std::filesystem::path& dir,
@@ -36,8 +47,8 @@ constexpr std::uint64_t kLongestPath = 4095;
     char name[16];
     std::snprintf(name, sizeof name, "sweep run %zu", run);
     ::prctl(PR_SET_NAME, name);  // what ps and top show
-    const int null = ::open("/dev/null", O_RDWR);
-    const int err = ::open(messages.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int null = aboveStandard(::open("/dev/null", O_RDWR));
+    const int err = aboveStandard(::open(messages.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600));
     if (null < 0 || err < 0) {
         std::fprintf(stderr, "veskar-sim: %s: cannot write: %s\n", messages.c_str(), std::strerror(errno));
         ::_exit(1);
