@@ -42,16 +42,19 @@ int processId()
 
 std::atomic<int> temporaryCounter{0};
 
-// Flushes, syncs and closes a stream; the error number of the first failure, or 0.
-int finishAndClose(std::FILE* f)
+// Flushes, syncs (with `sync`) and closes a stream; the error number of the first
+// failure, or 0.
+int finishAndClose(std::FILE* f, bool sync)
 {
     int error = 0;
     if (std::fflush(f) != 0)
         error = errno ? errno : EIO;
 #if !defined(_WIN32)
     // On disk before the rename, so that a crash cannot leave an empty file in its place.
-    if (error == 0 && ::fsync(::fileno(f)) != 0 && errno != EINVAL && errno != EROFS)
+    if (sync && error == 0 && ::fsync(::fileno(f)) != 0 && errno != EINVAL && errno != EROFS)
         error = errno;
+#else
+    (void)sync;
 #endif
     if (std::fclose(f) != 0 && error == 0)
         error = errno ? errno : EIO;
@@ -178,7 +181,8 @@ void replaceFile(const std::filesystem::path& from, const std::filesystem::path&
 #endif
 }
 
-OutputStream::OutputStream(std::filesystem::path file) : file_(std::move(file)), target_(linkTarget(file_))
+OutputStream::OutputStream(std::filesystem::path file, Durability durability)
+    : file_(std::move(file)), target_(linkTarget(file_)), durability_(durability)
 {
     std::error_code ec;
     const auto status = std::filesystem::status(target_, ec);
@@ -232,7 +236,7 @@ void OutputStream::commit()
         return;
     std::FILE* f = stream_;
     stream_ = nullptr;
-    if (const int error = finishAndClose(f)) {
+    if (const int error = finishAndClose(f, durability_ == Durability::Synced)) {
         removeTemporary();
         fail(file_, error);
     }
@@ -242,9 +246,9 @@ void OutputStream::commit()
     mark_.reset();
 }
 
-void writeFileAtomically(const std::filesystem::path& file, std::string_view text)
+void writeFileAtomically(const std::filesystem::path& file, std::string_view text, OutputStream::Durability durability)
 {
-    OutputStream out(file);
+    OutputStream out(file, durability);
     out.write(text);
     out.commit();
 }

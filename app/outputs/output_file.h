@@ -39,7 +39,14 @@ void replaceFile(const std::filesystem::path& from, const std::filesystem::path&
 // "<file>: cannot write: <reason>".
 class OutputStream {
 public:
-    explicit OutputStream(std::filesystem::path file);
+    // Whether commit() waits for the file to reach the disk before renaming it into place:
+    // `Synced` for what a user keeps (a crash of the machine leaves the old file or the
+    // new, never an empty one); `Unsynced` for files the program checks when it reads
+    // them and makes again when they are damaged, where a sync would cost more than the
+    // work that made them (a sweep's rows).
+    enum class Durability { Synced, Unsynced };
+
+    explicit OutputStream(std::filesystem::path file, Durability durability = Durability::Synced);
     ~OutputStream();
     OutputStream(const OutputStream&) = delete;
     OutputStream& operator=(const OutputStream&) = delete;
@@ -56,10 +63,12 @@ private:
     std::filesystem::path temporary_;  // empty when writing `file_` in place
     std::optional<TemporaryMark> mark_;
     std::FILE* stream_ = nullptr;
+    Durability durability_;
 };
 
 // Writes `text` to `file` through an OutputStream: whole, or an earlier file left as it
 // was. Throws std::runtime_error "<file>: cannot write: <reason>".
-void writeFileAtomically(const std::filesystem::path& file, std::string_view text);
+void writeFileAtomically(const std::filesystem::path& file, std::string_view text,
+                         OutputStream::Durability durability = OutputStream::Durability::Synced);
 
 }  // namespace app

@@ -1,13 +1,10 @@
 #include "app/sweep/folder.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <system_error>
 
 #include "app/outputs/output_file.h"
-#include "app/outputs/temporary_files.h"
 #include "sim/base/errors.h"
 #include "sim/base/input_file.h"
 
@@ -166,21 +163,8 @@ void Folder::writeRow(const Row& row) const
 
 void writeRowIn(const fs::path& dir, const Row& row)
 {
-    const fs::path file = rowFileIn(dir, row["run"].get<std::size_t>());
-    const fs::path temporary = temporaryBeside(file);
-    const TemporaryMark mark(temporary);
-    const std::string text = row.dump(1) + "\n";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.close();
-        if (!out) {
-            std::error_code ec;
-            fs::remove(temporary, ec);
-            throw std::runtime_error(file.string() + ": cannot write");
-        }
-    }
-    replaceFile(temporary, file);
+    writeFileAtomically(rowFileIn(dir, row["run"].get<std::size_t>()), row.dump(1) + "\n",
+                        OutputStream::Durability::Unsynced);
 }
 
 }  // namespace app::sweep
