@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/reports/report_text.h"
-#include "tests/app/report_fixture.h"
+#include "tests/app/reports/report_fixture.h"
 
 TEST(ReportText, SaysEveryPartOfTheReportInItsOrder)
 {

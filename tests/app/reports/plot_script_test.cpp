@@ -16,7 +16,7 @@
 #include "app/reports/run_plot.h"
 #include "app/reports/run_record.h"
 #include "sim/scenario/scenario_run.h"
-#include "tests/app/report_fixture.h"
+#include "tests/app/reports/report_fixture.h"
 #include "tests/support/test_tree.h"
 
 using testing_support::buildTree;

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/reports/track_output.h"
-#include "tests/app/report_fixture.h"
+#include "tests/app/reports/report_fixture.h"
 #include "tests/support/test_tree.h"
 
 TEST(TrackCsv, ARowPerSampleWithTheOrbitOfItsBody)

@@ -8,7 +8,7 @@
 
 #include "app/shared/event_text.h"
 #include "app/shared/payload_angle.h"
-#include "tests/app/report_fixture.h"
+#include "tests/app/reports/report_fixture.h"
 
 using testing_support::undock;
 

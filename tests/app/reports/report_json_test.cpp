@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/reports/report_json.h"
-#include "tests/app/report_fixture.h"
+#include "tests/app/reports/report_fixture.h"
 
 using json = nlohmann::json;
 
