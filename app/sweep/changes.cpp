@@ -35,17 +35,6 @@ Whole wholeOf(sim::Host& host, const std::string& vessel)
     return {{b.members.begin(), b.members.end()}, b.cgPosGlobal, b.cgVelGlobal, b.omegaGlobal};
 }
 
-// The rotation by `angle` [rad] about the unit vector `u`, right-handed (Rodrigues).
-sim::Mat3 rotationAbout(const VECTOR3& u, double angle)
-{
-    const double c = std::cos(angle), s = std::sin(angle), t = 1.0 - c;
-    sim::Mat3 r;
-    r(0, 0) = c + t * u.x * u.x, r(0, 1) = t * u.x * u.y - s * u.z, r(0, 2) = t * u.x * u.z + s * u.y;
-    r(1, 0) = t * u.y * u.x + s * u.z, r(1, 1) = c + t * u.y * u.y, r(1, 2) = t * u.y * u.z - s * u.x;
-    r(2, 0) = t * u.z * u.x - s * u.y, r(2, 1) = t * u.z * u.y + s * u.x, r(2, 2) = c + t * u.z * u.z;
-    return r;
-}
-
 std::string spinProblem(const Whole& w, const std::string& vessel)
 {
     return length(w.omega) > 0.0 ? std::string()
@@ -86,7 +75,7 @@ void setSwing(sim::Host& host, const std::string& vessel, double deg)
     require(spinProblem(w, vessel));
     if (deg == 0.0)
         return;
-    const sim::Mat3 q = rotationAbout(unit(w.omega), deg * kDegree);
+    const sim::Mat3 q = sim::rotationAbout(unit(w.omega), deg * kDegree);
     for (sim::VesselRecord* m : w.members) {
         sim::KinematicState& s = m->changeState();
         s.posGlobal = w.cg + q * (s.posGlobal - w.cg);

@@ -62,6 +62,16 @@ Mat3 rotationFromAngles(const VECTOR3& abc)
     return rotX(abc.x) * rotY(abc.y) * rotZ(abc.z);
 }
 
+Mat3 rotationAbout(const VECTOR3& u, double angle)
+{
+    const double c = std::cos(angle), s = std::sin(angle), t = 1.0 - c;
+    Mat3 r;
+    r(0, 0) = c + t * u.x * u.x, r(0, 1) = t * u.x * u.y - s * u.z, r(0, 2) = t * u.x * u.z + s * u.y;
+    r(1, 0) = t * u.y * u.x + s * u.z, r(1, 1) = c + t * u.y * u.y, r(1, 2) = t * u.y * u.z - s * u.x;
+    r(2, 0) = t * u.z * u.x - s * u.y, r(2, 1) = t * u.z * u.y + s * u.x, r(2, 2) = c + t * u.z * u.z;
+    return r;
+}
+
 Mat3 orthonormalised(const Mat3& R)
 {
     VECTOR3 c0{R(0, 0), R(1, 0), R(2, 0)};

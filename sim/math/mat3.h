@@ -86,6 +86,9 @@ inline VECTOR3 anglesFromRotation(const Mat3& R)
     const double cosB = std::sqrt(R(1, 2) * R(1, 2) + R(2, 2) * R(2, 2));
     return {angleOfPoint(R(1, 2), R(2, 2)), -angleOfPoint(R(0, 2), cosB), angleOfPoint(R(0, 1), R(0, 0))};
 }
+// The rotation by `angle` [rad] about the unit vector `axis`, right-handed (Rodrigues'
+// formula): a vector along the axis stays, one across it turns by the angle.
+Mat3 rotationAbout(const VECTOR3& axis, double angle);
 // The nearest proper rotation to R (Gram-Schmidt on its columns), against drift.
 Mat3 orthonormalised(const Mat3& R);
 

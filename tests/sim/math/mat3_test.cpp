@@ -38,3 +38,22 @@ TEST(Mat3, OrthonormalisationRemovesDrift)
             EXPECT_NEAR(I(i, j), i == j ? 1.0 : 0.0, 1e-14);
     EXPECT_NEAR(Q(0, 0), R(0, 0), 1e-5);
 }
+
+TEST(Mat3, RotationAboutAnAxisKeepsItAndTurnsWhatIsAcrossIt)
+{
+    // About z by 90 degrees, right-handed: x to y, y to -x. About a slanted axis: the axis
+    // stays, lengths stay, and the angle between a vector's parts across the axis is the
+    // angle turned (with the sense of the axis).
+    const sim::Mat3 z = sim::rotationAbout({0, 0, 1}, std::acos(-1.0) / 2);
+    EXPECT_VEC_NEAR(z * VECTOR3{1, 0, 0}, (VECTOR3{0, 1, 0}), 1e-15);
+    EXPECT_VEC_NEAR(z * VECTOR3{0, 1, 0}, (VECTOR3{-1, 0, 0}), 1e-15);
+    const VECTOR3 axis = unit(VECTOR3{1, -2, 0.5});
+    const double angle = 0.7;
+    const sim::Mat3 r = sim::rotationAbout(axis, angle);
+    EXPECT_VEC_NEAR(r * axis, axis, 1e-15);
+    const VECTOR3 v{0.3, 0.4, -1.2};
+    const VECTOR3 across = v - axis * dotp(v, axis);
+    const VECTOR3 turned = r * v - axis * dotp(r * v, axis);
+    EXPECT_NEAR(length(r * v), length(v), 1e-14);
+    EXPECT_NEAR(std::atan2(dotp(crossp(across, turned), axis), dotp(across, turned)), angle, 1e-14);
+}
