@@ -48,6 +48,34 @@ export function launchBrowser() {
   });
 }
 
+// The program serving the view (started with `options`) and a page of the browser on it,
+// gathering the page's console errors and uncaught exceptions in `problems`; with `live`,
+// resolved once the page follows the run. close() closes the browser and stops the
+// program, and resolves to the program's exit status.
+export async function openView(options = [], { live = true } = {}) {
+  const view = await startView(options);
+  let browser;
+  const close = async () => {
+    await browser?.close();
+    return view.stop();
+  };
+  try {
+    browser = await launchBrowser();
+    const page = await browser.newPage();
+    const problems = [];
+    page.on("console", (message) => {
+      if (message.type() === "error") problems.push(message.text());
+    });
+    page.on("pageerror", (error) => problems.push(String(error)));
+    await page.goto(view.url, { waitUntil: "load" });
+    if (live) await page.waitForFunction(() => document.getElementById("link").textContent === "live", { timeout: 10000 });
+    return { url: view.url, page, problems, close };
+  } catch (error) {
+    await close();
+    throw error;
+  }
+}
+
 // How many pixels of a screenshot of `selector` are beacon red, beacon green, and of the
 // commonest colour, counted in the page (its security policy allows no data: address, so
 // the PNG goes in as bytes). Also saves the screenshot as `file`.

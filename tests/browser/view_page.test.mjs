@@ -6,29 +6,20 @@
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
 
-import { launchBrowser, startView } from "./view_harness.mjs";
+import { openView } from "./view_harness.mjs";
 
 describe("the web view's page", () => {
-  let view;
-  let browser;
+  let session;
   let page;
-  const problems = [];  // console errors and uncaught exceptions, which no test may leave
+  let problems;  // console errors and uncaught exceptions, which no test may leave
 
   before(async () => {
-    view = await startView();
-    browser = await launchBrowser();
-    page = await browser.newPage();
-    page.on("console", (message) => {
-      if (message.type() === "error") problems.push(message.text());
-    });
-    page.on("pageerror", (error) => problems.push(String(error)));
-    await page.goto(view.url, { waitUntil: "load" });
+    session = await openView([], { live: false });
+    ({ page, problems } = session);
   });
 
   after(async () => {
-    await browser?.close();
-    const exit = await view?.stop();
-    assert.equal(exit, 0, "the program ends with status 0 on SIGTERM");
+    assert.equal(await session?.close(), 0, "the program ends with status 0 on SIGTERM");
   });
 
   it("follows the run live with no console error", async () => {
@@ -81,21 +72,16 @@ describe("the web view's page", () => {
 });
 
 describe("the release done from the page", () => {
-  let view;
-  let browser;
+  let session;
   let page;
 
   before(async () => {
-    view = await startView(["--no-actions"]);
-    browser = await launchBrowser();
-    page = await browser.newPage();
-    await page.goto(view.url, { waitUntil: "load" });
-    await page.waitForFunction(() => document.getElementById("link").textContent === "live", { timeout: 10000 });
+    session = await openView(["--no-actions"]);
+    ({ page } = session);
   });
 
   after(async () => {
-    await browser?.close();
-    assert.equal(await view?.stop(), 0);
+    assert.equal(await session?.close(), 0);
   });
 
   it("opens the dialog by its command, arms it, and the throw shows as the release", async () => {

@@ -6,7 +6,7 @@
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
 
-import { launchBrowser, screenshotColours, startView } from "./view_harness.mjs";
+import { openView, screenshotColours } from "./view_harness.mjs";
 
 const shots = process.env.SCREENSHOT_DIR ?? ".";
 
@@ -22,26 +22,17 @@ const meanBeaconSize = (state) => tether(state).beacons.reduce((sum, b) => sum +
 const rotate = (rows, v) => rows.map((r) => r[0] * v[0] + r[1] * v[1] + r[2] * v[2]);
 
 describe("the web view's scene", () => {
-  let view;
-  let browser;
+  let session;
   let page;
-  const problems = [];
+  let problems;
 
   before(async () => {
-    view = await startView(["--no-actions"]);
-    browser = await launchBrowser();
-    page = await browser.newPage();
-    page.on("console", (message) => {
-      if (message.type() === "error") problems.push(message.text());
-    });
-    page.on("pageerror", (error) => problems.push(String(error)));
-    await page.goto(view.url, { waitUntil: "load" });
-    await page.waitForFunction(() => document.getElementById("link").textContent === "live", { timeout: 10000 });
+    session = await openView(["--no-actions"]);
+    ({ page, problems } = session);
   });
 
   after(async () => {
-    await browser?.close();
-    assert.equal(await view?.stop(), 0);
+    assert.equal(await session?.close(), 0);
   });
 
   it("draws the tether with its lamps lit and its beacons on, with no console error", async () => {
