@@ -1,10 +1,10 @@
 #include "app/sweep/jobs.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <poll.h>
