@@ -1,14 +1,8 @@
 #include "app/reports/run_plot.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <iterator>
-#include <list>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -16,8 +10,8 @@
 #include "app/shared/display_text.h"
 #include "app/shared/docked_whole.h"
 #include "app/outputs/external_program.h"
+#include "app/outputs/gnuplot_picture.h"
 #include "app/outputs/output_file.h"
-#include "app/outputs/temporary_files.h"
 #include "sim/base/shown_text.h"
 #include "sim/records/body.h"
 #include "sim/core/report_geometry.h"
@@ -427,46 +421,6 @@ std::filesystem::path plotter()
 #endif
 }
 
-// A folder of the program's own below the system's temporary folder, removed with it:
-// the plot's data, script and picture before the picture goes to its file. The folder and
-// the files written in it, each named here, are marked for removal by a stop signal.
-class PlotFolder {
-public:
-    PlotFolder()
-    {
-#if defined(_WIN32)
-        throw std::runtime_error("--plot is not available in the Windows build");
-#else
-        std::string pattern = (std::filesystem::temp_directory_path() / "veskar-plot-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error(pattern + ": cannot make a folder for the plot: " + std::strerror(errno));
-        path_ = pattern;
-        marks_.emplace_back(path_, TemporaryMark::Kind::Folder);
-        for (const char* file : {"time.dat", "swing.dat", "orbits.dat", "plot.gp", "plot.png", "messages.txt"})
-            marks_.emplace_back(path_ / file);
-#endif
-    }
-    ~PlotFolder()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    PlotFolder(const PlotFolder&) = delete;
-    PlotFolder& operator=(const PlotFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-    std::list<TemporaryMark> marks_;
-};
-
-std::string readWhole(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 }  // namespace
 
 std::string gnuplotQuoted(std::string_view utf8)
@@ -525,21 +479,12 @@ void requirePlotter()
     plotter();
 }
 
-// gnuplot draws into the program's own temporary folder; the picture then goes to `file`
-// as every output does. So the script names no path of the user's, and a failed plot
-// leaves an earlier file as it was.
 void writePlot(const RunSamples& samples, const PlotCaption& caption, const std::filesystem::path& file)
 {
-    const std::filesystem::path gnuplot = plotter();
-    const PlotFolder folder;
-    const std::filesystem::path picture = folder.path() / "plot.png";
-    writeFileAtomically(folder.path() / "plot.gp", plotScript(samples, caption, folder.path(), picture));
-
-    const std::filesystem::path messages = folder.path() / "messages.txt";
-    const int status = runWithoutShell(gnuplot, {(folder.path() / "plot.gp").string()}, messages);
-    if (status != 0 || !std::filesystem::is_regular_file(picture))
-        throw std::runtime_error(file.string() + ": gnuplot failed: " + readWhole(messages));
-    writeFileAtomically(file, readWhole(picture));
+    drawWithGnuplot(plotter(), file, {"time.dat", "swing.dat", "orbits.dat"},
+                    [&](const std::filesystem::path& folder, const std::filesystem::path& picture) {
+                        return plotScript(samples, caption, folder, picture);
+                    });
 }
 
 }  // namespace app

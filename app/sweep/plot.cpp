@@ -1,20 +1,13 @@
 #include "app/sweep/plot.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <iterator>
-#include <list>
 #include <stdexcept>
 
 #include "app/outputs/external_program.h"
-#include "app/outputs/output_file.h"
+#include "app/outputs/gnuplot_picture.h"
 #include "app/reports/run_plot.h"
-#include "app/outputs/temporary_files.h"
 
 namespace app::sweep {
 
@@ -130,31 +123,9 @@ void writeSweepPlot(const Plan& plan, const std::vector<Row>& rows, const fs::pa
     const auto gnuplot = findOnPath("gnuplot");
     if (!gnuplot)
         throw std::runtime_error(file.string() + ": gnuplot is not installed");
-    std::string pattern = (fs::temp_directory_path() / "veskar-sweep-plot-XXXXXX").string();
-    std::list<TemporaryMark> marks;
-    if (!::mkdtemp(pattern.data()))
-        throw std::runtime_error(pattern + ": cannot make a folder for the plot: " + std::strerror(errno));
-    const fs::path folder = pattern;
-    marks.emplace_back(folder, TemporaryMark::Kind::Folder);
-    struct Removal {
-        fs::path path;
-        ~Removal()
-        {
-            std::error_code ec;
-            fs::remove_all(path, ec);
-        }
-    } removal{folder};
-    for (const char* name : {"plot.gp", "plot.png", "messages.txt"})
-        marks.emplace_back(folder / name);
-    writeFileAtomically(folder / "plot.gp", sweepPlotScript(plan, rows, folder / "plot.png"));
-    const int status = runWithoutShell(*gnuplot, {(folder / "plot.gp").string()}, folder / "messages.txt");
-    const auto read = [](const fs::path& f) {
-        std::ifstream in(f, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    };
-    if (status != 0 || !fs::is_regular_file(folder / "plot.png"))
-        throw std::runtime_error(file.string() + ": gnuplot failed: " + read(folder / "messages.txt"));
-    writeFileAtomically(file, read(folder / "plot.png"));
+    drawWithGnuplot(*gnuplot, file, {}, [&](const fs::path&, const fs::path& picture) {
+        return sweepPlotScript(plan, rows, picture);
+    });
 }
 
 }  // namespace app::sweep
