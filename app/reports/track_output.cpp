@@ -18,21 +18,6 @@ std::ostringstream numbersOut()
     return out;
 }
 
-// One CSV field by RFC 4180: quoted when it holds a comma, a quote or a line break, with
-// its quotes doubled.
-std::string csvField(std::string_view text)
-{
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos)
-        return std::string(text);
-    std::string out = "\"";
-    for (const char c : text) {
-        out += c;
-        if (c == '"')
-            out += '"';
-    }
-    return out + "\"";
-}
-
 bool finite(const VECTOR3& v)
 {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);

@@ -17,6 +17,10 @@ std::string utf8Text(std::string_view windows1252);
 std::string utf8Lenient(std::string_view text);
 std::string utf8Path(const std::filesystem::path& path);
 
+// One CSV field by RFC 4180: quoted when it holds a comma, a quote or a line break, with
+// its quotes doubled.
+std::string csvField(std::string_view text);
+
 // A JSON document as dumped (valid UTF-8; its C0 controls already escaped by the encoder)
 // with DEL and the C1 controls U+0080..U+009F written as \u escapes too: the same text
 // for a JSON reader, and no byte a terminal acts on when it is printed.

@@ -46,17 +46,6 @@ const std::string& textOf(const Json& j)
     return j.get_ref<const std::string&>();
 }
 
-// One CSV field by RFC 4180: quoted when it holds a comma, a quote or a line break.
-std::string csvField(const std::string& text)
-{
-    if (text.find_first_of(",\"\r\n") == std::string::npos)
-        return text;
-    std::string out = "\"";
-    for (const char c : text)
-        out += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return out + "\"";
-}
-
 // A JSON value as a CSV cell: numbers to 12 significant digits, null empty.
 std::string cell(const Json& v)
 {
